@@ -1,0 +1,36 @@
+// The backends the libraries reach the platform through. Like the kernel they stand in
+// for, they are process-wide: the exported library calls carry no context. The program
+// chooses them once at start-up; tests install their own with ScopedBackends.
+#pragma once
+
+namespace zp {
+namespace usb { class Host; class DeviceDatabase; }
+namespace hid { class Access; }
+namespace spool { class Spooler; }
+
+struct Backends {
+    usb::Host* usbHost = nullptr;
+    usb::DeviceDatabase* usbDatabase = nullptr;
+    hid::Access* hidAccess = nullptr;
+    spool::Spooler* spooler = nullptr;
+};
+
+// The backends in force; members are null until installed.
+Backends CurrentBackends();
+void InstallBackends(const Backends& backends);
+
+// Installs backends for a scope and puts the previous ones back.
+class ScopedBackends {
+public:
+    explicit ScopedBackends(const Backends& backends) : previous_(CurrentBackends()) {
+        InstallBackends(backends);
+    }
+    ~ScopedBackends() { InstallBackends(previous_); }
+    ScopedBackends(const ScopedBackends&) = delete;
+    ScopedBackends& operator=(const ScopedBackends&) = delete;
+
+private:
+    Backends previous_;
+};
+
+}  // namespace zp
