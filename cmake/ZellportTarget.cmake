@@ -17,3 +17,15 @@ function(zellport_switch_ids target)
     ZELLPORT_SWITCH_HUB_PID=${ZELLPORT_SWITCH_HUB_PID}
     ZELLPORT_SWITCH_CONTROLLER_PID=${ZELLPORT_SWITCH_CONTROLLER_PID})
 endfunction()
+
+# Adds every immediate subfolder of the current folder that has a build file, so each
+# part can bring its own tests, benchmarks or resources without editing a shared list.
+function(zellport_add_subfolders)
+  file(GLOB _entries LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT _entries)
+  foreach(entry ${_entries})
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${entry}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${entry}/CMakeLists.txt")
+      add_subdirectory(${entry})
+    endif()
+  endforeach()
+endfunction()
