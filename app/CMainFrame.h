@@ -1,0 +1,127 @@
+// The program's main window: a fixed-size frame around the one child frame and view,
+// its menus and help, the monitor timer, the monitor's state, and the model-update
+// operations that the start-up pass, the monitor and the interaction call.
+#pragma once
+
+#include <QMainWindow>
+#include <QRect>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+
+#include "model/Rect.h"
+#include "platform/Handle.h"
+
+class CSwitchApp;
+class CChildFrame;
+class CUSBView;
+class CUSBDoc;
+class CPortRecord;
+class CSlotRecord;
+class ModelOperations;
+class QAction;
+class QCloseEvent;
+struct SwitchAppState;
+
+class CMainFrame : public QMainWindow {
+public:
+    static constexpr int kMonitorTimerId = 1000;
+    static constexpr int kMonitorTimerPeriodMs = 2000;
+
+    // Command ids of the menus.
+    static constexpr std::uint32_t kCommandExit = 57665;
+    static constexpr std::uint32_t kCommandAbout = 57664;
+    static constexpr std::uint32_t kCommandHelpContents = 32771;
+    static constexpr std::uint32_t kCommandComputerName1 = 32773;  // ... 32776 for computer 4
+
+    explicit CMainFrame(CSwitchApp* app, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Creates the window contents (menus, the child frame around a view of document) and
+    // places the window. False when the window cannot be created.
+    bool OnCreate(CUSBDoc* document);
+
+    // The chain every part reaches the model through.
+    CSwitchApp* app() const { return app_; }
+    CChildFrame* childFrame() const { return childFrame_; }
+    CUSBView* activeView() const;
+    CUSBDoc* document() const;
+
+    // Window placement: 0.55 of the primary screen, centred, cascaded levels moved by
+    // 20 pixels per level.
+    void PlaceMainWindow();
+    static QRect MainWindowGeometry(const QRect& screen, std::int32_t hubLevel);
+
+    void ShowHelpContents();
+    bool OnHelpRequest();
+    void StartTimer();
+    void StopTimer();
+    bool TimerRunning() const { return monitorTimer_.isActive(); }
+    // Runs a menu command as the menus send it.
+    void OnCommand(std::uint32_t commandId);
+
+    // The monitor (its own folder): the timer handler and the window-message hook.
+    void OnTimer(std::int32_t timerId);
+    std::intptr_t WindowProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+
+    // Model-update operations; they act on the document and repaint through the view.
+    void SetPortDevice(std::int32_t kind, std::int32_t port, const char* deviceName, const char* pictureKey,
+                       std::int32_t state, std::int32_t statusCode);
+    std::int32_t PlaceDevice(std::int32_t pc, const CPortRecord& port);
+    std::int32_t CopySlot(std::int32_t pc, const CSlotRecord& slot, std::int32_t keepMark);
+    void AssignPortToPC(std::int32_t port, std::int32_t ownerBits);
+    void RemoveFromSlots(const CPortRecord& port);
+    std::int32_t IsShownInSlot(const CPortRecord& port);
+    void ClearSlotsOfPort(std::int32_t portIndex);
+    std::int32_t FindDevice(std::int32_t& index, std::int32_t& slot);
+    void ClearSlot(CSlotRecord& slot);
+    void ClearPort(CPortRecord& port);
+    void ResetModel();
+    void MarkHubUpstream(std::int32_t pc);
+    std::int32_t NormaliseKind(std::int32_t code) const;
+    void KindPictureKey(std::int32_t kind, char* key, std::size_t keySize) const;
+
+    // Repaint requests on the view, without erasing; no view, no repaint.
+    void InvalidateRect(const Rect& rect);
+    void InvalidateAll();
+
+    // Monitor state (initial values as the constructor sets them).
+    std::int32_t notConnected = 0;
+    std::int32_t refreshTitle = 0;
+    std::int32_t resyncPass = 0;
+    std::int32_t portsChanged = 0;
+    std::int32_t resyncRequested = 0;
+    std::int32_t maskChanged = 0;
+    std::int32_t releasePending = 0;
+    std::int32_t releaseTicks = 0;
+    // Only tested for non-zero: the hub handle found last, closed as soon as it was found.
+    zp::Handle switchPresent = nullptr;
+    // What start-up's OpenSwitch returned, kept the same way.
+    zp::Handle switchAttached = nullptr;
+    std::uint8_t removalHandled = 0;
+    std::int32_t screenWidth = 0;
+    std::int32_t screenHeight = 0;
+    std::int32_t claimCount = 0;
+    std::int32_t claimRetry = 0;
+    std::int32_t printerPortCount = 0;
+    std::int32_t defaultPrinterPortActive = 0;
+    std::int32_t defaultPrinterPort = -1;
+
+    // The window's own state as the tests read it.
+    QAction* helpContentsAction() const { return helpContents_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    ModelOperations Model();
+
+    CSwitchApp* app_;
+    CChildFrame* childFrame_ = nullptr;  // owned by the window
+    QAction* helpContents_ = nullptr;
+    QTimer monitorTimer_;
+    class ViewRepaint;
+    std::unique_ptr<ViewRepaint> repaint_;
+};

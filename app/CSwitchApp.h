@@ -1,0 +1,87 @@
+// The application object: start-up and command line, the configuration file, the
+// application state the other parts share, and the objects of one program instance.
+// A plain QObject, not the QApplication, so that several instances can live in one
+// test process, each with its own frame, view and document.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ProcessWords.h"
+#include "model/SwitchAppState.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ProcessLaunch.h"
+
+class CMainFrame;
+class CUSBDoc;
+class CUSBView;
+namespace zp::ui { class SingleInstance; }
+namespace zp { class BackendChoice; }
+
+class CSwitchApp : public QObject, public SwitchAppState {
+public:
+    // arguments: the program's arguments without its own file name.
+    explicit CSwitchApp(QStringList arguments = {}, QObject* parent = nullptr);
+    ~CSwitchApp() override;
+    CSwitchApp(const CSwitchApp&) = delete;
+    CSwitchApp& operator=(const CSwitchApp&) = delete;
+
+    // Start hook: false ends the program at once, true enters the event loop.
+    bool InitInstance();
+    // Exit hook: releases what start-up took; the result is the exit code.
+    int ExitInstance();
+
+    // The command line: hub level, PC port number and hub path separated by blanks.
+    // Returns how many of the three tokens were present.
+    int ParseCommandLine(std::string_view commandLine);
+    void ParsePortNoText();
+    void DetectOsFamily();
+    // The main window's title for the current hubLevel, pcPortNo and portNoText.
+    std::string BuildTitle() const;
+    // The hub port numbers that the cascade walk follows, top switch first; empty for
+    // the top instance, nullopt when hubPath is not whole (level, port) pairs.
+    std::optional<std::vector<std::int32_t>> HubPathPorts() const;
+
+    // The configuration file.
+    void LoadNames(std::int32_t level);
+    void SaveNames();
+    void MakeUniqueName(std::int32_t pc);
+
+    // Loads the text of string id and shows it in a box owned by the active view.
+    std::int32_t ShowMessage(std::uint32_t stringId, std::uint32_t type);
+    // Help > About.
+    void OnAppAbout();
+
+    CMainFrame* mainFrame() const { return mainFrame_.get(); }
+    CUSBDoc* document() const { return document_.get(); }
+    CUSBView* activeView() const;
+    ProcessWords& words() { return words_; }
+
+    // Replaceable by tests: the message box and the start of a process.
+    zp::ui::MessageBoxFunction messageBox;
+    zp::ui::ProcessLauncher launchProcess;
+
+    // The command line as given, kept for the framework-style processing of start-up.
+    std::string commandLine;
+    // The hub path token was longer than the field and had to be cut.
+    bool hubPathCut = false;
+
+private:
+    bool RegisterInstance();
+    bool CreateFrames();
+    void FormIniPath();
+    void ReadSwitchAtStartup();
+
+    ProcessWords words_;
+    std::unique_ptr<CUSBDoc> document_;
+    std::unique_ptr<CMainFrame> mainFrame_;
+    std::unique_ptr<zp::ui::SingleInstance> instance_;
+    std::unique_ptr<zp::BackendChoice> backends_;
+};
