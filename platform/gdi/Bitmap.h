@@ -1,0 +1,39 @@
+// A picture loaded from the program's bitmap resources (or made from an image), with
+// the colour depth its file was stored in.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <QImage>
+
+namespace zp::gdi {
+
+class Bitmap {
+public:
+    // The embedded bitmap with this resource id (130-161, 179, 180, 189, 191);
+    // none when there is no such resource or it cannot be decoded.
+    static std::optional<Bitmap> LoadResource(std::int32_t id);
+
+    // Any image, converted to 32-bit RGB; bitsPerPixel says what it is to count as.
+    explicit Bitmap(const QImage& image, std::int32_t bitsPerPixel = 24);
+
+    std::int32_t width() const { return image_.width(); }
+    std::int32_t height() const { return image_.height(); }
+    // Colour depth of the stored file: 24, 8 (256-colour palette) or 4 (16 colours).
+    std::int32_t bitsPerPixel() const { return bitsPerPixel_; }
+    // Always QImage::Format_RGB32.
+    const QImage& image() const { return image_; }
+
+private:
+    QImage image_;
+    std::int32_t bitsPerPixel_ = 24;
+};
+
+// Resource ids drawn by id rather than through the picture list.
+inline constexpr std::int32_t kBitmapGreyHub = 179;
+inline constexpr std::int32_t kBitmapBlueHub = 180;
+inline constexpr std::int32_t kBitmapDragPrinter = 189;
+inline constexpr std::int32_t kBitmapBackdrop = 191;
+
+}  // namespace zp::gdi

@@ -1,0 +1,104 @@
+// The drawing surface of the view: GDI-like state (stretch mode, pen, brush, font, text
+// colours) and operations over a QImage that the caller owns and keeps alive. Every
+// operation opens its own short-lived QPainter, so the image may be read between calls.
+// Coordinates are image pixels, right and bottom exclusive; everything is clipped to the
+// image. Operations that answer bool answer false when they drew nothing because of bad
+// arguments (an empty source, a non-positive size) and then leave the image untouched.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include <QImage>
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/ColorRef.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/Pen.h"
+#include "platform/gdi/Rect.h"
+#include "platform/gdi/Size.h"
+#include "platform/gdi/StretchMode.h"
+#include "platform/gdi/TextFormat.h"
+
+namespace zp::gdi {
+
+class DeviceContext {
+public:
+    // Draws into surface (converted to Format_RGB32 in place if it is in another format).
+    explicit DeviceContext(QImage& surface);
+    DeviceContext(const DeviceContext&) = delete;
+    DeviceContext& operator=(const DeviceContext&) = delete;
+
+    QImage& surface() { return *surface_; }
+    Rect ClientRect() const;
+    // Bounding box of every pixel written since construction or the last ResetTouched:
+    // what a caller drawing "at once" has to update on screen.
+    Rect Touched() const { return touched_; }
+    void ResetTouched() { touched_ = Rect{}; }
+
+    // State; each setter answers the previous value, to be restored by the caller.
+    StretchMode SetStretchBltMode(StretchMode mode);
+    StretchMode GetStretchBltMode() const { return stretchMode_; }
+    ColorRef SetTextColor(ColorRef colour);
+    ColorRef SetBkColor(ColorRef colour);
+    BackgroundMode SetBkMode(BackgroundMode mode);
+    Pen SelectPen(const Pen& pen);
+    Brush SelectBrush(const Brush& brush);
+    Font SelectFont(const Font& font);
+    const Font& CurrentFont() const { return font_; }
+
+    // Fills rect with a solid colour (no pen).
+    void FillRect(const Rect& rect, ColorRef colour);
+    // Outline with the current pen inside rect, interior with the current brush.
+    void Rectangle(const Rect& rect);
+    // The same with corners rounded by an ellipse of ellipseWidth x ellipseHeight;
+    // anti-aliased.
+    void RoundRect(const Rect& rect, std::int32_t ellipseWidth, std::int32_t ellipseHeight);
+    // Dotted frame of alternate inverted pixels just inside rect; drawing it twice
+    // restores what was there.
+    void DrawFocusRect(const Rect& rect);
+
+    // Width of text and cell height of the current font (UTF-8 text).
+    Size GetTextExtent(std::string_view text) const;
+    // Draws text in rect per the text:: flags with the current font, text colour and
+    // background; without kSingleLine each '\n' starts a line (there is no word wrap).
+    // Answers the height of the text drawn.
+    std::int32_t DrawText(std::string_view text, const Rect& rect, std::uint32_t format);
+
+    // Plain copy of source's (sx, sy, w, h) to (x, y).
+    bool BitBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                const QImage& source, std::int32_t sx, std::int32_t sy);
+    // Copy of source's (sx, sy, sw, sh) stretched to (x, y, w, h) with the stretch mode.
+    bool StretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                    const QImage& source, std::int32_t sx, std::int32_t sy,
+                    std::int32_t sw, std::int32_t sh);
+    // A copy of the surface (the drag background).
+    QImage Snapshot() const { return surface_->copy(); }
+
+    // source with every key-coloured pixel replaced by the white backdrop (resource 191;
+    // black outside its 71 x 72 pixels), stretched into target with the current stretch
+    // mode. False, and nothing drawn, when the backdrop cannot be loaded or target is
+    // empty.
+    bool DrawKeyedBitmap(const Bitmap& source, const Rect& target, ColorRef key);
+    // source drawn over what the surface shows at (x, y, width, height): halftone stretch
+    // of that area down to source's size, key-coloured pixels take it, the result
+    // stretched back with a plain copy. Restores the stretch mode afterwards.
+    bool DrawTransparent(const Bitmap& source, std::int32_t x, std::int32_t y,
+                         std::int32_t width, std::int32_t height, ColorRef key);
+
+private:
+    void touch(const Rect& rect);
+
+    QImage* surface_;
+    StretchMode stretchMode_ = StretchMode::BlackOnWhite;
+    ColorRef textColour_ = Rgb(0, 0, 0);
+    ColorRef bkColour_ = Rgb(255, 255, 255);
+    BackgroundMode bkMode_ = BackgroundMode::Opaque;
+    Pen pen_;
+    Brush brush_;
+    Font font_;
+    Rect touched_;
+};
+
+}  // namespace zp::gdi
