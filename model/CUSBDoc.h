@@ -1,0 +1,24 @@
+// The document: the program's picture of one switch. It is never saved; what must
+// outlive the program lives in the configuration file and in the switch itself.
+#pragma once
+
+#include <array>
+
+#include "model/CHubBox.h"
+#include "model/CPCRecord.h"
+
+namespace zp::gdi { class DeviceContext; }
+
+class CUSBDoc {
+public:
+    CUSBDoc() = default;
+    CUSBDoc(const CUSBDoc&) = default;
+    CUSBDoc& operator=(const CUSBDoc&) = default;
+    virtual ~CUSBDoc() = default;
+
+    // Defined by the view: the four tiles, then the hub box.
+    void DrawSwitch(zp::gdi::DeviceContext& dc);
+
+    CHubBox hubBox;
+    std::array<CPCRecord, 4> pcs;
+};

@@ -1,0 +1,20 @@
+// The application-wide list that maps picture keys to bitmap resources 130 to 161.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "model/PictureEntry.h"
+
+struct PictureList {
+    std::vector<PictureEntry> entries;
+};
+
+// Fills the list with the 32 fixed keys in resource order (130 upward). A second
+// call rebuilds it rather than growing it.
+void BuildPictureList(PictureList& list);
+
+// The resource id of the first entry whose key equals key exactly (case-sensitive);
+// 0 when there is none, and the drawing falls back to the empty-port picture.
+std::int32_t FindPicture(const PictureList& list, std::string_view key);
