@@ -7,6 +7,7 @@
 #include "model/Rect.h"
 
 namespace zp::gdi { class DeviceContext; }
+namespace zp::view { struct DrawInputs; }
 
 class CHubBox {
 public:
@@ -16,8 +17,8 @@ public:
     virtual ~CHubBox() = default;
 
     // Defined by the view.
-    void DrawHubBox(zp::gdi::DeviceContext& dc);
-    void DrawHubFrame(zp::gdi::DeviceContext& dc);
+    void DrawHubBox(zp::gdi::DeviceContext& dc, const zp::view::DrawInputs& inputs);
+    void DrawHubFrame(zp::gdi::DeviceContext& dc, const zp::view::DrawInputs& inputs);
 
     Rect boxRect;
     std::array<CPortRecord, 4> ports;

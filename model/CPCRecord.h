@@ -8,7 +8,8 @@
 #include "model/Rect.h"
 #include "platform/FixedString.h"
 
-namespace zp::gdi { class DeviceContext; }
+namespace zp::gdi { class DeviceContext; class Bitmap; }
+namespace zp::view { struct DrawInputs; }
 
 class CPCRecord {
 public:
@@ -18,8 +19,9 @@ public:
     virtual ~CPCRecord() = default;
 
     // Defined by the view.
-    void DrawPC(zp::gdi::DeviceContext& dc, std::int32_t pcIndex);
+    void DrawPC(zp::gdi::DeviceContext& dc, const zp::view::DrawInputs& inputs, std::int32_t pcIndex);
     void DrawPCFrame(zp::gdi::DeviceContext& dc);
+    bool DrawKeyedBitmap(zp::gdi::DeviceContext& dc, const zp::gdi::Bitmap& bitmap, std::uint32_t keyColour);
 
     std::int32_t isHub = 0;      // the upstream port leading to the parent hub
     std::int32_t connected = 0;  // its bit in the connected mask

@@ -6,7 +6,8 @@
 #include "model/Rect.h"
 #include "platform/FixedString.h"
 
-namespace zp::gdi { class DeviceContext; }
+namespace zp::gdi { class DeviceContext; class Bitmap; }
+namespace zp::view { struct DrawInputs; }
 
 class CPortRecord {
 public:
@@ -16,7 +17,8 @@ public:
     virtual ~CPortRecord() = default;
 
     // Defined by the view.
-    void DrawPort(zp::gdi::DeviceContext& dc);
+    void DrawPort(zp::gdi::DeviceContext& dc, const zp::view::DrawInputs& inputs);
+    bool DrawKeyedBitmap(zp::gdi::DeviceContext& dc, const zp::gdi::Bitmap& bitmap, std::uint32_t keyColour);
 
     std::int32_t portIndex = -1;  // own index while a kind is recorded, else -1
     // 0 nothing recorded; 1 present and with no computer (shown in the hub box);

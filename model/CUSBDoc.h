@@ -8,6 +8,7 @@
 #include "model/CPCRecord.h"
 
 namespace zp::gdi { class DeviceContext; }
+namespace zp::view { struct DrawInputs; }
 
 class CUSBDoc {
 public:
@@ -17,7 +18,7 @@ public:
     virtual ~CUSBDoc() = default;
 
     // Defined by the view: the four tiles, then the hub box.
-    void DrawSwitch(zp::gdi::DeviceContext& dc);
+    void DrawSwitch(zp::gdi::DeviceContext& dc, const zp::view::DrawInputs& inputs);
 
     CHubBox hubBox;
     std::array<CPCRecord, 4> pcs;

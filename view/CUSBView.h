@@ -5,12 +5,15 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPoint>
+#include <QRegion>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "model/Rect.h"
+#include "model/RepaintSink.h"
 #include "platform/FixedString.h"
 #include "view/DrawInputs.h"
 #include "view/ViewInputs.h"
@@ -19,15 +22,16 @@ class CMainFrame;
 class CUSBDoc;
 class CSlotRecord;
 class CPortRecord;
-namespace zp::gdi { class DeviceContext; }
+namespace zp::gdi { class DeviceContext; class Bitmap; }
 
-class CUSBView : public QWidget {
+class CUSBView : public QWidget, public RepaintSink {
 public:
     explicit CUSBView(CMainFrame* mainFrame, CUSBDoc* document, QWidget* parent = nullptr);
     ~CUSBView() override;
 
     CUSBDoc* GetDocument() const { return document_; }
     CMainFrame* mainFrame() const { return mainFrame_; }
+    Rect ClientRect() const;
 
     // Layout and paint.
     void CalcLayout();
@@ -35,9 +39,18 @@ public:
     void OnInitialUpdate();
     void OnActivateView(bool activate, CUSBView* activated, CUSBView* deactivated);
 
-    // The window surface: OnDraw and every "draw at once" go here; paintEvent copies it.
+    // The window surface: the paint and every "draw at once" go here; paintEvent copies
+    // it to the screen.
     QImage& surface() { return surface_; }
-    // Paints the whole view into the surface now and schedules the copy to the screen.
+
+    // Repaint requests, without erasing: the next paint runs OnDraw and takes the
+    // invalidated part of its result onto the surface.
+    void InvalidateRect(const Rect& rect) override;
+    void InvalidateAll() override;
+    // Drawing at once, as on a device context of the view obtained for the purpose: draw
+    // works on the surface, and what it touched is put on screen.
+    void DrawNow(const std::function<void(zp::gdi::DeviceContext&)>& draw);
+    // Runs the paint now on the whole surface (the monitor's immediate repaint).
     void RedrawNow();
 
     // Hit tests on the laid-out rectangles; outputs are written only on success.
@@ -51,11 +64,12 @@ public:
                        bool redrawOnly);
     void HideDeviceTip();
 
-    // Composes a green-keyed picture over what the surface already shows.
-    bool DrawTransparent(zp::gdi::DeviceContext& dc, const QImage& bitmap, int x, int y, int width,
-                         int height, std::uint32_t keyColour);
+    // Composes a green-keyed picture over what the device context already shows.
+    bool DrawTransparent(zp::gdi::DeviceContext& dc, const zp::gdi::Bitmap& bitmap, int x, int y,
+                         int width, int height, std::uint32_t keyColour);
 
-    // The main frame's fields the view reads; from the main frame when there is one.
+    // The main frame's fields the view reads; from the main frame when there is one,
+    // otherwise the values set with setInputs (a view without a frame, in tests).
     zp::view::ViewInputs inputs() const;
     void setInputs(const zp::view::ViewInputs& inputs) { fallbackInputs_ = inputs; }
     // What the records' drawing members read, for callers that draw one element at once.
@@ -75,8 +89,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void PaintInvalidated();
+
     CMainFrame* mainFrame_;
     CUSBDoc* document_;
     QImage surface_;
+    QRegion invalid_;
     zp::view::ViewInputs fallbackInputs_;
 };

@@ -7,7 +7,7 @@
 
 #include "model/Rect.h"
 
-class PictureList;
+struct PictureList;
 
 namespace zp::view {
 

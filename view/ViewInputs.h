@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class PictureList;
+struct PictureList;
 
 namespace zp::view {
 
