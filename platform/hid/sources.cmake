@@ -1,0 +1,8 @@
+# Our own HID report descriptor parser and the hidraw backend.
+target_sources(ZellportPlatform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ItemReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DescriptorParser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Parser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PreparsedData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UsageValue.cpp
+)
