@@ -1,0 +1,41 @@
+// Installed descriptions, HID interface paths and still-image types of the devices in
+// the sysfs USB tree, keyed by the driver key name (the device's sysfs name).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/usb/DeviceDatabase.h"
+#include "platform/usb/linux/HardwareDatabase.h"
+
+namespace zp::usb {
+
+class SysfsDeviceDatabase : public DeviceDatabase {
+public:
+    // The tree at ZELLPORT_SYSFS_ROOT (default /sys) with the udev hardware database.
+    // HID paths name /dev/hidrawN for the live tree only; a copied tree's hidraw
+    // numbers say nothing about this machine's nodes.
+    SysfsDeviceDatabase();
+    // devRoot: where hidrawN nodes live (none: no HID paths); hardware: may be null.
+    SysfsDeviceDatabase(std::filesystem::path sysfsRoot, std::optional<std::filesystem::path> devRoot,
+                        std::unique_ptr<HardwareDatabase> hardware);
+    ~SysfsDeviceDatabase() override;
+
+    std::optional<std::string> DeviceDescription(std::string_view driverKey) override;
+    std::string HidInterfacePath(std::string_view driverKey, std::uint16_t vendorId,
+                                 std::uint16_t productId) override;
+    std::string ControllerInterfacePath(std::string_view driverKey, std::uint16_t vendorId,
+                                        std::uint16_t productId) override;
+    std::uint32_t StillImageDeviceType(std::string_view driverKey) override;
+
+private:
+    // The directory of an installed device (a driver is bound), when the key names one.
+    std::optional<std::filesystem::path> InstalledDevice(std::string_view driverKey) const;
+
+    std::filesystem::path root_;
+    std::optional<std::filesystem::path> devRoot_;
+    std::unique_ptr<HardwareDatabase> hardware_;
+};
+
+}  // namespace zp::usb

@@ -1,0 +1,30 @@
+// The USB host as the Linux kernel shows it in sysfs: controller c is the c-th root hub
+// "usbN" in ascending N, hubs are opened by their sysfs device names.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/usb/Host.h"
+
+namespace zp::usb {
+
+class SysfsHost : public Host {
+public:
+    // The tree at ZELLPORT_SYSFS_ROOT (default /sys). String descriptors come through
+    // /dev/bus/usb only for the live tree: a copied tree's device numbers name
+    // whatever devices this machine happens to have.
+    SysfsHost();
+    // devRoot: where bus/usb/BBB/DDD nodes live; none answers strings from attributes.
+    explicit SysfsHost(std::filesystem::path sysfsRoot,
+                       std::optional<std::filesystem::path> devRoot = std::nullopt);
+
+    Handle OpenHostController(int index) override;
+    Handle OpenHub(std::string_view name) override;
+
+private:
+    std::filesystem::path root_;
+    std::optional<std::filesystem::path> devRoot_;
+};
+
+}  // namespace zp::usb

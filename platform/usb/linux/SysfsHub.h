@@ -1,0 +1,47 @@
+// A hub of the sysfs USB tree, addressed by its device name ("usb2", "2-1.4"). It holds
+// no open file: every question reads the tree afresh, so a device that went away is
+// simply no longer there.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/usb/Host.h"
+
+namespace zp::usb {
+
+class SysfsHub : public Hub {
+public:
+    SysfsHub(std::filesystem::path root, std::optional<std::filesystem::path> devRoot,
+             std::string name);
+
+    std::optional<std::uint8_t> NumberOfPorts() override;
+    std::optional<ConnectionInformation> GetConnectionInformation(std::uint32_t port) override;
+    std::optional<std::string> ConnectionName(std::uint32_t port) override;
+    std::optional<std::string> DriverKeyName(std::uint32_t port) override;
+    std::optional<std::size_t> DescriptorRequest(std::uint32_t port, std::uint16_t wValue,
+                                                 std::uint16_t wIndex,
+                                                 std::span<std::uint8_t> data) override;
+
+private:
+    // The device on that port, when the port exists and something is connected.
+    std::optional<std::string> ChildOnPort(std::uint32_t port);
+    std::filesystem::path DeviceDir(const std::string& name) const;
+
+    std::filesystem::path root_;
+    std::optional<std::filesystem::path> devRoot_;
+    std::string name_;
+};
+
+// A host controller: the root hub it carries is all it can tell.
+class SysfsHostController : public HostController {
+public:
+    explicit SysfsHostController(std::string rootHubName) : rootHubName_(std::move(rootHubName)) {}
+    std::optional<std::string> RootHubName() override { return rootHubName_; }
+
+private:
+    std::string rootHubName_;
+};
+
+}  // namespace zp::usb
