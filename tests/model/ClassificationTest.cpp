@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "model/Classification.h"
+
+namespace {
+
+struct ClassCase {
+    std::array<std::uint8_t, 3> classBytes;  // class, subclass, protocol
+    std::int32_t subtype;
+    const char* name;
+    DeviceKind kind;
+    const char* key;
+};
+
+class ClassifyDeviceTest : public ::testing::TestWithParam<ClassCase> {};
+
+TEST_P(ClassifyDeviceTest, GivesKindAndBaseKey) {
+    const ClassCase& c = GetParam();
+    zp::FixedString<21> key = "untouched";
+    EXPECT_EQ(ClassifyDevice(c.classBytes, c.subtype, c.name, key), c.kind);
+    EXPECT_EQ(key, c.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClassBytes, ClassifyDeviceTest,
+    ::testing::Values(
+        ClassCase{{1, 1, 0}, 0, "", KindAudio, "BAudio"},
+        ClassCase{{2, 6, 7}, 0, "", KindEthernet, "BEthernet"},
+        ClassCase{{2, 2, 1}, 0, "Ethernet adapter", KindGeneric, "BGeneric"},
+        ClassCase{{3, 1, 1}, 0, "", KindKeyboard, "BKeyboard"},
+        ClassCase{{3, 0, 0}, 6, "", KindKeyboard, "BKeyboard"},
+        ClassCase{{3, 1, 2}, 0, "", KindMouse, "BMouse"},
+        ClassCase{{3, 0, 0}, 2, "", KindMouse, "BMouse"},
+        ClassCase{{3, 0, 0}, 4, "", KindJoystick, "BJoystick"},
+        ClassCase{{3, 0, 0}, 5, "Joystick", KindGeneric, "BGeneric"},
+        // Protocol wins over the subtype: a boot keyboard that reports a mouse usage.
+        ClassCase{{3, 1, 1}, 2, "", KindKeyboard, "BKeyboard"},
+        ClassCase{{6, 1, 1}, 1, "", KindScanner, "BScanner"},
+        ClassCase{{6, 1, 1}, 2, "", KindCamera, "BCamera"},
+        ClassCase{{6, 1, 1}, 3, "Scanner", KindGeneric, "BGeneric"},
+        ClassCase{{7, 1, 2}, 0, "", KindPrinter, "BPrinter"},
+        ClassCase{{8, 6, 80}, 0, "", KindStorage, "BStorage"},
+        ClassCase{{9, 0, 0}, 0, "", KindHub, "BHub"},
+        // Vendor-specific and unspecified classes fall back to the name.
+        ClassCase{{0, 0, 0}, 0, "", KindGeneric, "BGeneric"},
+        ClassCase{{255, 0, 0}, 0, "", KindGeneric, "BGeneric"},
+        ClassCase{{0, 0, 0}, 0, "Laser Printer", KindPrinter, "BPrinter"},
+        ClassCase{{255, 1, 1}, 0, "Photo scanner", KindScanner, "BScanner"},
+        ClassCase{{255, 0, 0}, 0, "Widget", KindGeneric, "BGeneric"},
+        // Any other class ignores the name.
+        ClassCase{{4, 0, 0}, 0, "Printer", KindGeneric, "BGeneric"},
+        ClassCase{{5, 0, 0}, 0, "Hub", KindGeneric, "BGeneric"},
+        ClassCase{{10, 0, 0}, 0, "Storage", KindGeneric, "BGeneric"},
+        ClassCase{{224, 1, 1}, 0, "Audio", KindGeneric, "BGeneric"}));
+
+struct NameCase {
+    const char* name;
+    DeviceKind kind;
+    const char* key;
+};
+
+class ClassifyByNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ClassifyByNameTest, FirstKeywordInTableOrderWins) {
+    const NameCase& c = GetParam();
+    zp::FixedString<21> key;
+    EXPECT_EQ(ClassifyByName(c.name, key), c.kind);
+    EXPECT_EQ(key, c.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keywords, ClassifyByNameTest,
+    ::testing::Values(
+        // Table order, not position in the name, decides.
+        NameCase{"Printer with Hub", KindHub, "BHub"},
+        NameCase{"Hub Printer", KindHub, "BHub"},
+        NameCase{"Scanner Storage", KindStorage, "BStorage"},
+        NameCase{"Keyboard with Mouse pad", KindMouse, "BMouse"},
+        NameCase{"Audio Ethernet Camera", KindAudio, "BAudio"},
+        // Case does not matter; "Scan" keys as the scanner.
+        NameCase{"LASER PRINTER", KindPrinter, "BPrinter"},
+        NameCase{"laser printer", KindPrinter, "BPrinter"},
+        NameCase{"flatbed scanner", KindScanner, "BScanner"},
+        NameCase{"SCAN", KindScanner, "BScanner"},
+        NameCase{"web camera", KindCamera, "BCamera"},
+        NameCase{"joystick", KindJoystick, "BJoystick"},
+        NameCase{"Keyboard", KindKeyboard, "BKeyboard"},
+        NameCase{"Gigabit ethernet", KindEthernet, "BEthernet"},
+        NameCase{"usb storage", KindStorage, "BStorage"},
+        // Keywords must be whole substrings; near misses and non-ASCII letters stay generic.
+        NameCase{"Prin ter", KindGeneric, "BGeneric"},
+        NameCase{"Sca\xC3\xB1", KindGeneric, "BGeneric"},
+        NameCase{"", KindGeneric, "BGeneric"}));
+
+TEST(DeviceKindTest, NormaliseKindKeepsKnownCodesOnly) {
+    for (std::int32_t code = 0; code <= 10; ++code) EXPECT_EQ(NormaliseKind(code), code);
+    EXPECT_EQ(NormaliseKind(12), KindDefaultPrinter);
+    for (std::int32_t code : {-1, 11, 13, 15, 16, 255, INT32_MIN, INT32_MAX}) {
+        EXPECT_EQ(NormaliseKind(code), KindGeneric) << code;
+    }
+}
+
+TEST(DeviceKindTest, DisplayNamesKeepTheirBlanks) {
+    const std::pair<std::int32_t, const char*> expected[] = {
+        {1, " USB Speaker "},  {2, " USB Mouse "},   {3, " USB Keyboard "},
+        {4, " USB Gaming Device "}, {5, " USB Hub "}, {6, " USB Mass Storage Device "},
+        {7, " USB Scanner "},  {8, " USB Camera "},  {9, "USB Printer"},
+        {10, " USB Ethernet "}, {11, "USB Generic Device"}, {12, "USB Printer"},
+    };
+    for (const auto& [kind, text] : expected) {
+        zp::FixedString<255> name;
+        KindDisplayName(kind, name);
+        EXPECT_EQ(name, text) << kind;
+    }
+}
+
+TEST(DeviceKindTest, TextsOutsideTheTableLeaveTheBufferAlone) {
+    zp::FixedString<255> name = "own name";
+    zp::FixedString<21> key = "BMouse";
+    for (std::int32_t kind : {-1, 13, 100}) {
+        KindDisplayName(kind, name);
+        KindPictureKey(kind, key);
+    }
+    KindDisplayName(KindNone, name);
+    EXPECT_EQ(name, "own name");
+    EXPECT_EQ(key, "BMouse");
+
+    KindPictureKey(KindNone, key);
+    EXPECT_TRUE(key.empty());
+    KindPictureKey(KindDefaultPrinter, key);
+    EXPECT_EQ(key, "BPrinter");
+}
+
+}  // namespace
