@@ -1,0 +1,3 @@
+target_sources(ZellportPlatform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ProfileDocument.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrivateProfile.cpp)

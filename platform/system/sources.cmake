@@ -1,0 +1,1 @@
+target_sources(ZellportPlatform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SystemVersion.cpp)

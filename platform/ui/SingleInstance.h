@@ -1,0 +1,50 @@
+// One instance per identity (the window class text) for this user on this display: the
+// first start listens on a local socket, a later start asks it to raise its window and
+// ends. A lock file beside the socket decides who is first, so two starts at the same
+// moment cannot both listen, and only the lock holder may remove a stale socket.
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zp::ui {
+
+class SingleInstance : public QObject {
+public:
+    enum class Outcome {
+        First,        // this process is the instance; onRaise runs when another start asks
+        RaisedOther,  // another process is the instance and was asked to raise its window
+        Failed,       // neither could be established
+    };
+
+    explicit SingleInstance(const std::string& identity, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    Outcome Claim();
+    // Stops answering and gives the identity free.
+    void Release();
+
+    // Called on the first instance when a later start asks it to come forward.
+    std::function<void()> onRaise;
+
+    // The socket's full path for an identity in the current session.
+    static std::string SocketPath(const std::string& identity);
+    // The folder the socket goes in: XDG_RUNTIME_DIR when it is an absolute, writable
+    // folder, otherwise the temporary folder.
+    static std::string RuntimeDir();
+
+private:
+    bool AskFirstToRaise();
+    void Answer();
+
+    std::string path_;
+    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QLocalServer> server_;
+};
+
+}  // namespace zp::ui

@@ -1,0 +1,11 @@
+# The Qt-based stand-ins for the window system's services. Kept out of the Qt-free
+# libZellportPlatform in a target of their own.
+if(TARGET Qt6::Widgets AND TARGET Qt6::Network)
+  add_library(ZellportUi STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/MessageBox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProcessLaunch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpOpener.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp)
+  zellport_target(ZellportUi)
+  target_link_libraries(ZellportUi PUBLIC Qt6::Widgets Qt6::Network PRIVATE ZellportStrings)
+endif()
