@@ -9,7 +9,8 @@ namespace zp::hid {
 namespace {
 
 constexpr std::size_t kMaxPushDepth = 32;
-constexpr std::uint32_t kMaxFieldBits = 32;
+// Wider fields are refused outright, as the Linux HID core does.
+constexpr std::uint32_t kMaxReportSize = 256;
 
 enum MainTag : std::uint8_t { Input = 0x8, Output = 0x9, Collection = 0xA, Feature = 0xB, EndCollection = 0xC };
 enum GlobalTag : std::uint8_t {
@@ -73,7 +74,10 @@ bool DescriptorParser::OnGlobal(const Item& item) {
         case PhysicalMaximum: globals_.physicalMax = item.signedData(); break;
         case UnitExponent: globals_.unitExponent = item.data; break;
         case Unit: globals_.unit = item.data; break;
-        case ReportSize: globals_.reportSize = item.data; break;
+        case ReportSize:
+            if (item.data > kMaxReportSize) return false;
+            globals_.reportSize = item.data;
+            break;
         case ReportCount: globals_.reportCount = item.data; break;
         case ReportId:
             if (item.data > 0xFF) return false;
@@ -224,7 +228,7 @@ bool DescriptorParser::OnField(ReportType type, std::uint32_t bitField) {
     open.longestBits[t] = std::max(open.longestBits[t], counter);
 
     if (globals_.reportCount == 0 || locals_.usages.empty()) return true;  // no visible cap
-    if (globals_.reportCount > 0xFFFF || globals_.reportSize > kMaxFieldBits) return false;
+    if (globals_.reportCount > 0xFFFF) return false;
 
     const bool isArray = (bitField & kDataVariable) == 0;
     const bool isButton = isArray || globals_.reportSize == 1;
@@ -261,8 +265,9 @@ bool DescriptorParser::OnField(ReportType type, std::uint32_t bitField) {
         cap.dataIndexMin = Saturate16(open.dataIndices[t]);
         open.dataIndices[t] += span;
         cap.dataIndexMax = Saturate16(open.dataIndices[t] - 1);
-        // A single usage 0 names nothing; the Windows parser keeps such caps out of sight.
-        if (!cap.isRange && cap.usage == 0) continue;
+        // A constant field declared with usage 0 is padding: the Windows parser keeps it
+        // out of sight (a data field with usage 0 stays visible).
+        if (cap.isConstant && !cap.isRange && cap.usage == 0) continue;
         made.push_back(cap);
     }
     auto& target = isButton ? open.data.buttonCaps_[t] : open.data.valueCaps_[t];

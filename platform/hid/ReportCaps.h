@@ -17,7 +17,8 @@ enum class UsageStatus : std::uint8_t {
     IncompatibleReportId,   // the usage exists, but only in other reports than buffer[0]'s
     InvalidReportLength,    // the buffer is not exactly the report byte length of the type
     InvalidReportType,
-    BufferTooSmall,         // the caller's cap array holds fewer caps than match
+    BufferTooSmall,         // more caps match than the caller's array holds, or the field
+                            // is wider than the 32-bit value
 };
 
 struct Caps {
@@ -54,7 +55,7 @@ struct ReportCap {
     std::uint16_t linkUsage = 0;
     std::uint16_t bytePosition = 0;    // first byte of the field; byte 0 is the report id
     std::uint8_t bitPosition = 0;      // 0..7 inside that byte
-    std::uint16_t bitSize = 0;         // bits of one element (0..32)
+    std::uint16_t bitSize = 0;         // bits of one element (0..256)
     std::uint16_t reportCount = 0;     // elements
     std::uint16_t usage = 0;
     std::uint16_t usageMin = 0;

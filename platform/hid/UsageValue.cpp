@@ -1,5 +1,5 @@
 // Get and set of one usage value inside a report buffer: little-endian bit fields that
-// may cross byte boundaries, up to 32 bits wide.
+// may cross byte boundaries, up to 32 bits wide (wider ones need the array calls).
 #include <cstddef>
 
 #include "platform/hid/PreparsedData.h"
@@ -89,6 +89,7 @@ UsageStatus PreparsedData::GetUsageValue(ReportType type, std::uint16_t usagePag
     const UsageStatus status = Locate(valueCaps(type), usagePage, linkCollection, usage, report[0], false,
                                       report.size(), found);
     if (status != UsageStatus::Success) return status;
+    if (found.cap->bitSize > 32) return UsageStatus::BufferTooSmall;
     value = ReadBits(report, found.firstBit, found.cap->bitSize);
     return UsageStatus::Success;
 }
@@ -105,6 +106,7 @@ UsageStatus PreparsedData::SetUsageValue(ReportType type, std::uint16_t usagePag
     const UsageStatus status = Locate(valueCaps(type), usagePage, linkCollection, usage, report[0], unclaimed,
                                       report.size(), found);
     if (status != UsageStatus::Success) return status;
+    if (found.cap->bitSize > 32) return UsageStatus::BufferTooSmall;
     WriteBits(report, found.firstBit, found.cap->bitSize, value);
     if (unclaimed) report[0] = found.cap->reportId;
     return UsageStatus::Success;
