@@ -9,6 +9,12 @@
 
 #include <stdint.h>
 
+#if defined(__GNUC__)
+#define USBZELLPORT_API __attribute__((visibility("default")))
+#else
+#define USBZELLPORT_API
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -43,7 +49,7 @@ static inline const uint8_t* UsbDescriptorRequestData(const struct UsbDescriptor
 /* Opens the root hub of host controller controllerIndex (0-based). Returns its handle
  * and writes its port count to *portCount, or returns null and leaves *portCount as it
  * was. */
-void* InitializeAndGetPorts(int32_t* portCount, int32_t controllerIndex);
+USBZELLPORT_API void* InitializeAndGetPorts(int32_t* portCount, int32_t controllerIndex);
 
 /* What is on port *portInOut (1-based) of hub. On return *portInOut holds a PortStatus
  * (untouched when hub is null or invalid). typeOut: the HID top-level collection usage,
@@ -52,17 +58,18 @@ void* InitializeAndGetPorts(int32_t* portCount, int32_t controllerIndex);
  * read). name: the display name, at most 255 characters and a zero (the caller clears
  * it). Returns a handle for PortSwitchHub, for a HID PortDevice and for the switch
  * controller (PortHidUnreachable), else null. */
-void* GetZevirERovStatus(void* hub, int32_t* portInOut, int32_t* typeOut, uint8_t classBytes[3],
-                         char name[256]);
+USBZELLPORT_API void* GetZevirERovStatus(void* hub, int32_t* portInOut, int32_t* typeOut,
+                                         uint8_t classBytes[3], char name[256]);
 
 /* The installed description of the device on port (1-based) of hub, or null. The text
  * lives in the library's one static buffer (512 bytes): copy it before the next call. */
-const char* GetDeviceName(void* hub, int32_t port);
+USBZELLPORT_API const char* GetDeviceName(void* hub, int32_t port);
 
 /* The complete configuration descriptor number index of the device on port, inside a
  * newly allocated request block (descriptor at offset 12), or null. The caller releases
  * the block with the C library's free(). */
-struct UsbDescriptorRequest* GetConfigDescriptor(void* hub, int32_t port, int32_t index);
+USBZELLPORT_API struct UsbDescriptorRequest* GetConfigDescriptor(void* hub, int32_t port,
+                                                                 int32_t index);
 
 #ifdef __cplusplus
 }
