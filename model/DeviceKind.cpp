@@ -42,7 +42,7 @@ std::optional<std::string_view> KindDisplayNameText(std::int32_t kind) {
 }
 
 std::optional<std::string_view> KindPictureKeyText(std::int32_t kind) {
-    if (kind == KindNone) return std::string_view();
+    if (kind == KindNone) return std::string_view("");
     if (!InTable(kind)) return std::nullopt;
     return kKindTexts[kind - 1].pictureKey;
 }
