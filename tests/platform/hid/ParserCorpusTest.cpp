@@ -171,3 +171,81 @@ TEST(ParserCorpus, CapsEqualTheWindowsParsersApartFromNamedDifferences) {
 }
 
 }  // namespace
+
+namespace {
+
+// The UPS 5131:2007 puts all of its feature fields into report 11; worked out by hand
+// from the descriptor: 8 id bits + 2x4 + 3x1 + 5 padding + 4x24 + 16 + 24 + 24 = 184 bits.
+TEST(ParserCorpus, PowerDeviceFeatureReportWorkedOutByHand) {
+    SKIP_WITHOUT_CORPUS();
+    const auto data = zp::hid::ParseReportDescriptor(ReadBytes(kCorpus / "ups-5131-2007-nut3227.bin"));
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(data->caps().usagePage, 0x84);
+    EXPECT_EQ(data->caps().usage, 0x04);
+    EXPECT_EQ(data->caps().featureReportByteLength, 23);
+    EXPECT_EQ(data->caps().inputReportByteLength, 7);  // 8 + 24 + 16 + 4 + 4 bits
+    EXPECT_EQ(data->caps().outputReportByteLength, 0);
+
+    struct Expected {
+        std::uint16_t page, usage, bytePosition;
+        std::uint8_t bitPosition;
+        std::uint16_t bitSize;
+        std::int32_t logicalMax;
+    };
+    // Stored last usage first within each main item, main items in descriptor order.
+    const Expected values[] = {
+        {0x84, 0x1F, 1, 4, 4, 15},        {0x84, 0x25, 1, 0, 4, 15},
+        {0x85, 0x8E, 12, 0, 24, 0xFFFFFE}, {0x85, 0x8D, 9, 0, 24, 0xFFFFFE},
+        {0x85, 0x8C, 6, 0, 24, 0xFFFFFE},  {0x85, 0x83, 3, 0, 24, 0xFFFFFE},
+        {0x84, 0x40, 15, 0, 16, 0xFFFE},   {0x85, 0x67, 17, 0, 24, 0xFFFFFE},
+        {0x85, 0x66, 20, 0, 24, 0xFFFFFE},
+    };
+    const auto caps = data->valueCaps(ReportType::Feature);
+    ASSERT_EQ(caps.size(), std::size(values));
+    ASSERT_EQ(data->caps().numberFeatureValueCaps, std::size(values));
+    for (std::size_t i = 0; i < caps.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(caps[i].reportId, 11);
+        EXPECT_EQ(caps[i].usagePage, values[i].page);
+        EXPECT_EQ(caps[i].usage, values[i].usage);
+        EXPECT_EQ(caps[i].bytePosition, values[i].bytePosition);
+        EXPECT_EQ(caps[i].bitPosition, values[i].bitPosition);
+        EXPECT_EQ(caps[i].bitSize, values[i].bitSize);
+        EXPECT_EQ(caps[i].reportCount, 1);
+        EXPECT_EQ(caps[i].logicalMax, values[i].logicalMax);
+    }
+    // The three status flags are 1-bit fields, hence buttons; the 5 padding bits give no cap.
+    const auto buttons = data->buttonCaps(ReportType::Feature);
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[0].usage, 0x8B);
+    EXPECT_EQ(buttons[0].bitPosition, 2);
+    EXPECT_EQ(buttons[2].usage, 0xD1);
+    EXPECT_EQ(buttons[2].bitPosition, 0);
+
+    // A value read back from a report as the device would send it.
+    std::vector<std::uint8_t> report(23, 0);
+    report[0] = 11;
+    report[9] = 0x56;
+    report[10] = 0x34;
+    report[11] = 0x12;
+    std::uint32_t value = 0;
+    EXPECT_EQ(data->GetUsageValue(ReportType::Feature, 0x85, 0, 0x8D, value, report), zp::hid::UsageStatus::Success);
+    EXPECT_EQ(value, 0x123456u);
+}
+
+// The longest feature report of the other two power devices, tallied by hand per report id.
+TEST(ParserCorpus, PowerDeviceFeatureLengths) {
+    SKIP_WITHOUT_CORPUS();
+    const std::pair<const char*, std::uint16_t> cases[] = {
+        {"ups-arduino-hidpowerdevice.bin", 3},   // reports 7..11 and others: 8 + 16 bits
+        {"ups-cyberpower-cst135uc2.bin", 64},    // reports 40 and 41: 8 + 63 bytes
+    };
+    for (const auto& [file, length] : cases) {
+        const auto data = zp::hid::ParseReportDescriptor(ReadBytes(kCorpus / file));
+        ASSERT_TRUE(data.has_value()) << file;
+        EXPECT_EQ(data->caps().featureReportByteLength, length) << file;
+        EXPECT_GT(data->caps().numberFeatureValueCaps, 0) << file;
+    }
+}
+
+}  // namespace
