@@ -1,0 +1,19 @@
+#include "sim/SimComputer.h"
+
+namespace zp::sim {
+
+SimComputer::SimComputer(const std::string& worldPath, int pc)
+    : pc_(pc),
+      host_(StateFile(worldPath), pc),
+      database_(StateFile(worldPath), pc),
+      hid_(StateFile(worldPath), pc),
+      events_(StateFile(worldPath), pc) {}
+
+Backends SimComputer::backends(Backends base) {
+    base.usbHost = &host_;
+    base.usbDatabase = &database_;
+    base.hidAccess = &hid_;
+    return base;
+}
+
+}  // namespace zp::sim

@@ -1,0 +1,29 @@
+// An opened simulated HID interface. The switch controller answers feature reports
+// from the world; the input presets have none.
+#pragma once
+
+#include <random>
+#include <string>
+
+#include "platform/hid/Access.h"
+#include "sim/StateFile.h"
+
+namespace zp::sim {
+
+class SimHidDevice : public hid::Device {
+public:
+    SimHidDevice(const StateFile& file, int pc, std::string deviceName);
+
+    bool GetAttributes(hid::Attributes& out) override;
+    bool GetReportDescriptor(std::vector<std::uint8_t>& out) override;
+    bool GetFeature(std::span<std::uint8_t> report) override;
+    bool SetFeature(std::span<const std::uint8_t> report) override;
+
+private:
+    StateFile file_;
+    int pc_;
+    std::string deviceName_;
+    std::mt19937 random_;
+};
+
+}  // namespace zp::sim
