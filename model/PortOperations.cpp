@@ -7,6 +7,16 @@ namespace {
 
 bool IsIndex(std::int32_t value) { return value >= 0 && value < 4; }
 
+// Callers pass {} for "no text"; a view without data is stored as the empty text.
+template <std::size_t N>
+void StoreText(zp::FixedString<N>& field, std::string_view text) {
+    if (text.empty()) {
+        field.clear();
+    } else {
+        field = text;
+    }
+}
+
 }  // namespace
 
 void ModelOperations::SetPortDevice(std::int32_t kind, std::int32_t port, std::string_view deviceName,
@@ -20,8 +30,8 @@ void ModelOperations::SetPortDevice(std::int32_t kind, std::int32_t port, std::s
     record.portIndex = kind != KindNone ? port : -1;
     record.statusCode = statusCode;
     if (kind == KindDefaultPrinter) record.defaultPrinter = 1;
-    record.deviceName = deviceName;
-    record.pictureKey = pictureKey;
+    StoreText(record.deviceName, deviceName);
+    StoreText(record.pictureKey, pictureKey);
 }
 
 void ModelOperations::AssignPortToPC(std::int32_t port, std::int32_t ownerBits) {

@@ -36,6 +36,10 @@ TEST_F(PortOperationsTest, SetPortDeviceWithoutKindStillStoresTextsAndStatus) {
     EXPECT_EQ(port.statusCode, 4);
     EXPECT_EQ(port.deviceName, "left over");
     EXPECT_EQ(port.pictureKey, "BGeneric");
+
+    ops.SetPortDevice(KindNone, 2, {}, {}, 0, 0);
+    EXPECT_TRUE(port.deviceName.empty());
+    EXPECT_TRUE(port.pictureKey.empty());
 }
 
 TEST_F(PortOperationsTest, DefaultPrinterMarkStaysUntilClearPort) {
