@@ -32,7 +32,7 @@ public:
     void assign(std::string_view text) {
         std::size_t n = std::min(text.size(), N - 1);
         // The source may alias this buffer (x = x.view().substr(...)).
-        std::memmove(data_, text.data(), n);
+        if (n != 0) std::memmove(data_, text.data(), n);
         data_[n] = '\0';
     }
 
