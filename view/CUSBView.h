@@ -41,7 +41,7 @@ public:
 
     // The window surface: the paint and every "draw at once" go here; paintEvent copies
     // it to the screen.
-    QImage& surface() { return surface_; }
+    QImage& surface();
 
     // Repaint requests, without erasing: the next paint runs OnDraw and takes the
     // invalidated part of its result onto the surface.
@@ -90,6 +90,7 @@ protected:
 
 private:
     void PaintInvalidated();
+    void EnsureSurface();
 
     CMainFrame* mainFrame_;
     CUSBDoc* document_;

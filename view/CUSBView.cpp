@@ -1,0 +1,120 @@
+#include "view/CUSBView.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "app/CMainFrame.h"
+#include "app/CSwitchApp.h"
+#include "platform/gdi/DeviceContext.h"
+#include "view/GdiRect.h"
+
+using zp::view::ToQRect;
+
+CUSBView::CUSBView(CMainFrame* mainFrame, CUSBDoc* document, QWidget* parent)
+    : QWidget(parent), mainFrame_(mainFrame), document_(document) {
+    // Every paint covers the whole widget from the surface; Qt need not erase first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    EnsureSurface();
+}
+
+CUSBView::~CUSBView() = default;
+
+// The surface always has the client size. A hidden widget gets its resize event only
+// when shown, so every user of the surface checks the size first.
+void CUSBView::EnsureSurface() {
+    const QSize client = size().expandedTo(QSize(1, 1));
+    if (surface_.size() == client) return;
+    surface_ = QImage(client, QImage::Format_RGB32);
+    surface_.fill(Qt::white);
+    invalid_ = QRegion(surface_.rect());
+}
+
+QImage& CUSBView::surface() {
+    EnsureSurface();
+    return surface_;
+}
+
+Rect CUSBView::ClientRect() const { return Rect{0, 0, width(), height()}; }
+
+zp::view::ViewInputs CUSBView::inputs() const {
+    if (mainFrame_ == nullptr) return fallbackInputs_;
+    zp::view::ViewInputs in;
+    in.screenWidth = mainFrame_->screenWidth;
+    in.notConnected = mainFrame_->notConnected;
+    in.defaultPrinterPortActive = mainFrame_->defaultPrinterPortActive;
+    in.pictureList = mainFrame_->app() != nullptr ? &mainFrame_->app()->pictureList : nullptr;
+    return in;
+}
+
+zp::view::DrawInputs CUSBView::drawInputs() const {
+    const zp::view::ViewInputs in = inputs();
+    return zp::view::DrawInputs{in.pictureList, in.defaultPrinterPortActive, ClientRect()};
+}
+
+void CUSBView::InvalidateRect(const Rect& rect) {
+    EnsureSurface();
+    const QRect area = ToQRect(rect) & surface_.rect();
+    if (area.isEmpty()) return;
+    invalid_ += area;
+    update(area);
+}
+
+void CUSBView::InvalidateAll() {
+    EnsureSurface();
+    invalid_ = QRegion(surface_.rect());
+    update();
+}
+
+void CUSBView::DrawNow(const std::function<void(zp::gdi::DeviceContext&)>& draw) {
+    EnsureSurface();
+    zp::gdi::DeviceContext dc(surface_);
+    draw(dc);
+    const QRect touched = ToQRect(zp::view::FromGdi(dc.Touched()));
+    if (!touched.isEmpty()) update(touched);
+}
+
+void CUSBView::RedrawNow() {
+    EnsureSurface();
+    invalid_ = QRegion();
+    zp::gdi::DeviceContext dc(surface_);
+    OnDraw(dc);
+    update();
+}
+
+// The paint draws everything, but like a paint clipped to the invalid region only the
+// invalidated part replaces what the surface shows; what was drawn at once elsewhere
+// (a tip box, a drag picture) stays until it is invalidated itself.
+void CUSBView::PaintInvalidated() {
+    EnsureSurface();
+    if (invalid_.isEmpty()) return;
+    const QRegion area = invalid_;
+    invalid_ = QRegion();
+    if (area.contains(surface_.rect()) && area.rectCount() == 1) {
+        zp::gdi::DeviceContext dc(surface_);
+        OnDraw(dc);
+        return;
+    }
+    QImage scratch(surface_.size(), QImage::Format_RGB32);
+    {
+        zp::gdi::DeviceContext dc(scratch);
+        OnDraw(dc);
+    }
+    QPainter painter(&surface_);
+    painter.setClipRegion(area);
+    painter.drawImage(0, 0, scratch);
+}
+
+void CUSBView::paintEvent(QPaintEvent* event) {
+    PaintInvalidated();
+    QPainter painter(this);
+    painter.drawImage(event->rect(), surface_, event->rect());
+}
+
+// The surface follows the client size; the layout does not (it waits for the next
+// activation or display change).
+void CUSBView::resizeEvent(QResizeEvent* event) {
+    EnsureSurface();
+    invalid_ = QRegion(surface_.rect());
+    QWidget::resizeEvent(event);
+}

@@ -1,0 +1,24 @@
+// One port square of the hub box.
+#include "model/CPortRecord.h"
+
+#include <optional>
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
+#include "view/DrawInputs.h"
+#include "view/ElementPictures.h"
+#include "view/GdiRect.h"
+
+namespace gdi = zp::gdi;
+
+void CPortRecord::DrawPort(gdi::DeviceContext& dc, const zp::view::DrawInputs& inputs) {
+    const gdi::StretchMode oldMode = dc.SetStretchBltMode(gdi::StretchMode::Halftone);
+    if (const std::optional<gdi::Bitmap> picture = gdi::Bitmap::LoadResource(zp::view::PortPicture(*this, inputs))) {
+        DrawKeyedBitmap(dc, *picture, gdi::kKeyGreen);
+    }
+    dc.SetStretchBltMode(oldMode);
+}
+
+bool CPortRecord::DrawKeyedBitmap(gdi::DeviceContext& dc, const gdi::Bitmap& bitmap, std::uint32_t keyColour) {
+    return dc.DrawKeyedBitmap(bitmap, zp::view::ToGdi(portRect), keyColour);
+}

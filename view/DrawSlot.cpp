@@ -1,0 +1,26 @@
+// One device square of a computer tile.
+#include "model/CSlotRecord.h"
+
+#include <optional>
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
+#include "view/DrawInputs.h"
+#include "view/ElementPictures.h"
+#include "view/GdiRect.h"
+
+namespace gdi = zp::gdi;
+
+void CSlotRecord::DrawSlot(gdi::DeviceContext& dc, const zp::view::DrawInputs& inputs, std::int32_t connected,
+                           std::int32_t /*pcIndex*/, std::int32_t /*slotIndex*/) {
+    const gdi::StretchMode oldMode = dc.SetStretchBltMode(gdi::StretchMode::Halftone);
+    if (const std::optional<gdi::Bitmap> picture =
+            gdi::Bitmap::LoadResource(zp::view::SlotPicture(*this, inputs, connected))) {
+        DrawKeyedBitmap(dc, *picture, gdi::kKeyGreen);
+    }
+    dc.SetStretchBltMode(oldMode);
+}
+
+bool CSlotRecord::DrawKeyedBitmap(gdi::DeviceContext& dc, const gdi::Bitmap& bitmap, std::uint32_t keyColour) {
+    return dc.DrawKeyedBitmap(bitmap, zp::view::ToGdi(slotRect), keyColour);
+}
