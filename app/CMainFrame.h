@@ -9,8 +9,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
+#include "model/DeviceKind.h"
 #include "model/Rect.h"
+#include "model/RepaintSink.h"
+#include "platform/FixedString.h"
 #include "platform/Handle.h"
 
 class CSwitchApp;
@@ -66,8 +70,8 @@ public:
     std::intptr_t WindowProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
     // Model-update operations; they act on the document and repaint through the view.
-    void SetPortDevice(std::int32_t kind, std::int32_t port, const char* deviceName, const char* pictureKey,
-                       std::int32_t state, std::int32_t statusCode);
+    void SetPortDevice(std::int32_t kind, std::int32_t port, std::string_view deviceName,
+                       std::string_view pictureKey, std::int32_t state, std::int32_t statusCode);
     std::int32_t PlaceDevice(std::int32_t pc, const CPortRecord& port);
     std::int32_t CopySlot(std::int32_t pc, const CSlotRecord& slot, std::int32_t keepMark);
     void AssignPortToPC(std::int32_t port, std::int32_t ownerBits);
@@ -79,8 +83,11 @@ public:
     void ClearPort(CPortRecord& port);
     void ResetModel();
     void MarkHubUpstream(std::int32_t pc);
-    std::int32_t NormaliseKind(std::int32_t code) const;
-    void KindPictureKey(std::int32_t kind, char* key, std::size_t keySize) const;
+    DeviceKind NormaliseKind(std::int32_t code) const { return ::NormaliseKind(code); }
+    template <std::size_t N>
+    void KindPictureKey(std::int32_t kind, zp::FixedString<N>& key) const {
+        ::KindPictureKey(kind, key);
+    }
 
     // Repaint requests on the view, without erasing; no view, no repaint.
     void InvalidateRect(const Rect& rect);
@@ -122,6 +129,11 @@ private:
     CChildFrame* childFrame_ = nullptr;  // owned by the window
     QAction* helpContents_ = nullptr;
     QTimer monitorTimer_;
-    class ViewRepaint;
-    std::unique_ptr<ViewRepaint> repaint_;
+    // The sink while there is no view.
+    class NoRepaint final : public RepaintSink {
+    public:
+        void InvalidateRect(const Rect&) override {}
+        void InvalidateAll() override {}
+    };
+    NoRepaint noRepaint_;
 };

@@ -23,7 +23,6 @@ class CMainFrame;
 class CUSBDoc;
 class CUSBView;
 namespace zp::ui { class SingleInstance; }
-namespace zp { class BackendChoice; }
 
 class CSwitchApp : public QObject, public SwitchAppState {
 public:
@@ -64,6 +63,10 @@ public:
     CUSBView* activeView() const;
     ProcessWords& words() { return words_; }
 
+    // The picture list as the application keeps it.
+    void BuildPictureList() { ::BuildPictureList(pictureList); }
+    std::int32_t FindPicture(std::string_view key) const { return ::FindPicture(pictureList, key); }
+
     // Replaceable by tests: the message box and the start of a process.
     zp::ui::MessageBoxFunction messageBox;
     zp::ui::ProcessLauncher launchProcess;
@@ -83,5 +86,4 @@ private:
     std::unique_ptr<CUSBDoc> document_;
     std::unique_ptr<CMainFrame> mainFrame_;
     std::unique_ptr<zp::ui::SingleInstance> instance_;
-    std::unique_ptr<zp::BackendChoice> backends_;
 };

@@ -1,0 +1,81 @@
+#include "app/CMainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QShortcut>
+
+#include "app/CChildFrame.h"
+#include "app/CSwitchApp.h"
+#include "app/MenuResources.h"
+#include "app/ProgramIcon.h"
+#include "view/CUSBView.h"
+
+CMainFrame::CMainFrame(CSwitchApp* app, QWidget* parent)
+    : QMainWindow(parent,
+                  // An overlapped window without the maximise box; its size is fixed below.
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      app_(app) {
+    monitorTimer_.setInterval(kMonitorTimerPeriodMs);
+    monitorTimer_.setSingleShot(false);
+    QObject::connect(&monitorTimer_, &QTimer::timeout, this, [this] { OnTimer(kMonitorTimerId); });
+    setWindowIcon(ProgramIcon());
+}
+
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::OnCreate(CUSBDoc* document) {
+    if (document == nullptr) return false;
+    BuildMenus();
+    childFrame_ = new CChildFrame(this, document, this);
+    setCentralWidget(childFrame_);
+    PlaceMainWindow();
+    if (CUSBView* view = activeView()) {
+        view->OnInitialUpdate();
+        view->OnActivateView(true, view, nullptr);
+    }
+    return true;
+}
+
+CUSBView* CMainFrame::activeView() const { return childFrame_ ? childFrame_->view() : nullptr; }
+
+CUSBDoc* CMainFrame::document() const { return app_ ? app_->document() : nullptr; }
+
+void CMainFrame::BuildMenus() {
+    for (const MenuResource& menu : DocumentMenu()) {
+        QMenu* popup = menuBar()->addMenu(QString::fromLatin1(menu.title));
+        for (const MenuItemResource& item : menu.items) {
+            QAction* action = popup->addAction(QString::fromLatin1(item.text));
+            action->setData(item.command);
+            const std::uint32_t command = item.command;
+            QObject::connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+            if (command == kCommandHelpContents) helpContents_ = action;
+        }
+    }
+    // The help key works wherever the focus is in the window.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    QObject::connect(help, &QShortcut::activated, this, [this] { OnHelpRequest(); });
+}
+
+void CMainFrame::OnCommand(std::uint32_t commandId) {
+    switch (commandId) {
+        case kCommandAbout: app_->OnAppAbout(); break;
+        case kCommandHelpContents: ShowHelpContents(); break;
+        case kCommandExit: close(); break;
+        default: break;  // the Edit commands belong to the view's renaming
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    app_->SaveNames();
+    StopTimer();
+    app_->words().appClosing = 1;
+    event->accept();
+}
+
+void CMainFrame::StartTimer() { monitorTimer_.start(); }
+
+void CMainFrame::StopTimer() { monitorTimer_.stop(); }

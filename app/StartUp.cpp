@@ -1,0 +1,108 @@
+// The start and exit hooks.
+#include <QApplication>
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/CSwitchApp.h"
+#include "model/CUSBDoc.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/SingleInstance.h"
+#include "res/strings/StringTable.h"
+
+namespace {
+
+constexpr const char* kIniFileName = "Zellport.ini";
+constexpr const char* kWindowClassPrefix = "Zellport";
+// The full-path buffer of the original: a longer path is not formed at all.
+constexpr std::size_t kMaxFullPath = 254;
+
+}  // namespace
+
+bool CSwitchApp::InitInstance() {
+    // The framework's settings key and recent-file list hold nothing of the program's own,
+    // so there is nothing to load for them here.
+    int tokens = ParseCommandLine(commandLine);
+    if (tokens == 0 || tokens == 3) ParsePortNoText();
+    windowClass = std::string(kWindowClassPrefix) + hubPath.str();
+
+    if (!RegisterInstance()) return false;
+    if (!CreateFrames()) return false;
+
+    BuildPictureList();
+    FormIniPath();
+    LoadNames(hubLevel);
+    DetectOsFamily();
+    ReadSwitchAtStartup();
+
+    mainFrame_->update();
+    mainFrame_->setWindowTitle(QString::fromLocal8Bit(BuildTitle().c_str()));
+    mainFrame_->show();
+    mainFrame_->StartTimer();
+    return true;
+}
+
+int CSwitchApp::ExitInstance() {
+    iniPath.reset();
+    if (instance_) instance_->Release();
+    return 0;
+}
+
+// One instance per window class: a second start raises the first and ends.
+bool CSwitchApp::RegisterInstance() {
+    instance_ = std::make_unique<zp::ui::SingleInstance>(windowClass.str());
+    instance_->onRaise = [this] {
+        CMainFrame* frame = mainFrame_.get();
+        if (frame == nullptr) return;
+        if (frame->isMinimized()) frame->showNormal();
+        frame->show();
+        frame->raise();
+        frame->activateWindow();
+        // Without this the frame would cover its own open dialog.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        }
+    };
+    switch (instance_->Claim()) {
+        case zp::ui::SingleInstance::Outcome::First:
+            return true;
+        case zp::ui::SingleInstance::Outcome::RaisedOther:
+            instance_.reset();
+            return false;
+        case zp::ui::SingleInstance::Outcome::Failed:
+            break;
+    }
+    instance_.reset();
+    ShowMessage(zp::res::kIdsClassRegistrationFailed, zp::ui::kMessageOk);
+    return false;
+}
+
+bool CSwitchApp::CreateFrames() {
+    document_ = std::make_unique<CUSBDoc>();
+    mainFrame_ = std::make_unique<CMainFrame>(this);
+    if (!mainFrame_->OnCreate(document_.get())) {
+        mainFrame_.reset();
+        document_.reset();
+        return false;
+    }
+    mainFrame_->childFrame()->setWindowTitle(QString());
+    return true;
+}
+
+void CSwitchApp::FormIniPath() {
+    if (iniPath) return;
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(kIniFileName, error);
+    std::string text = error ? std::string() : full.string();
+    iniPath = (text.empty() || text.size() > kMaxFullPath) ? std::string(kIniFileName) : text;
+}
+
+// Opening the switch and the first reading come with the switch access; until then
+// start-up goes the way it goes when the switch is not found: the model stays empty,
+// the window opens and the monitor reports the missing switch.
+void CSwitchApp::ReadSwitchAtStartup() {
+    mainFrame_->switchAttached = nullptr;
+}
