@@ -6,3 +6,8 @@ target_sources(ZellportPlatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PreparsedData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UsageValue.cpp
 )
+target_sources(ZellportPlatform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/linux/SystemDeviceIo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/linux/HidrawDevice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/linux/HidrawAccess.cpp
+)

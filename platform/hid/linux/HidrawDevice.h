@@ -1,0 +1,36 @@
+// One open /dev/hidrawN. Buffers pass through unchanged: through usbhid the kernel
+// already keeps byte 0 as the report id (0 for an unnumbered report) and counts it.
+#pragma once
+
+#include <memory>
+
+#include "platform/hid/Access.h"
+#include "platform/hid/linux/DeviceIo.h"
+
+namespace zp::hid {
+
+class HidrawDevice final : public Device {
+public:
+    // Takes ownership of fd.
+    HidrawDevice(std::shared_ptr<DeviceIo> io, int fd) : io_(std::move(io)), fd_(fd) {}
+    ~HidrawDevice() override;
+    HidrawDevice(const HidrawDevice&) = delete;
+    HidrawDevice& operator=(const HidrawDevice&) = delete;
+
+    // hidraw does not report the device release number: versionNumber stays 0.
+    bool GetAttributes(Attributes& out) override;
+    bool GetReportDescriptor(std::vector<std::uint8_t>& out) override;
+    bool GetFeature(std::span<std::uint8_t> report) override;
+    bool SetFeature(std::span<const std::uint8_t> report) override;
+
+private:
+    std::shared_ptr<DeviceIo> io_;
+    int fd_;
+};
+
+// The feature-report lengths the ioctls can carry: the report id byte and at least one
+// more, and no more than the 14-bit size field of the request code holds.
+inline constexpr std::size_t kMinFeatureLength = 2;
+inline constexpr std::size_t kMaxFeatureLength = 16383;
+
+}  // namespace zp::hid
