@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include <QFont>
 #include <QImage>
 
 #include "platform/gdi/Bitmap.h"
@@ -98,6 +99,7 @@ private:
     Pen pen_;
     Brush brush_;
     Font font_;
+    QFont qfont_;  // font_ resolved
     Rect touched_;
 };
 

@@ -1,0 +1,73 @@
+// Pictures with a see-through colour: over the white backdrop, or over what the surface
+// already shows.
+#include <algorithm>
+
+#include "platform/gdi/BoxFilter.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/QtConversions.h"
+
+namespace zp::gdi {
+namespace {
+
+// source where it is not the key colour, fill(x, y) where it is.
+template <typename Fill>
+QImage ReplaceKey(const QImage& source, QRgb key, Fill fill) {
+    QImage out(source.size(), QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < source.width(); ++x)
+            line[x] = (in[x] & 0x00FFFFFFu) == (key & 0x00FFFFFFu) ? fill(x, y) : in[x];
+    }
+    return out;
+}
+
+// The surface's pixels under (x, y, w, h); outside the surface the nearest edge pixel,
+// so pictures dragged over the border do not pick up a dark fringe.
+QImage CopyClamped(const QImage& surface, int x, int y, int w, int h) {
+    QImage out(w, h, QImage::Format_RGB32);
+    for (int r = 0; r < h; ++r) {
+        const int sy = std::clamp(y + r, 0, surface.height() - 1);
+        const auto* in = reinterpret_cast<const QRgb*>(surface.constScanLine(sy));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(r));
+        for (int c = 0; c < w; ++c) line[c] = in[std::clamp(x + c, 0, surface.width() - 1)];
+    }
+    return out;
+}
+
+}  // namespace
+
+bool DeviceContext::DrawKeyedBitmap(const Bitmap& source, const Rect& target, ColorRef key) {
+    if (source.image().isNull() || target.empty()) return false;
+    const std::optional<Bitmap> backdrop = Bitmap::LoadResource(kBitmapBackdrop);
+    if (!backdrop) return false;
+    const QImage& white = backdrop->image();
+    const QRgb black = qRgb(0, 0, 0);
+    const QImage composed = ReplaceKey(source.image(), ToQRgb(key), [&](int x, int y) {
+        return x < white.width() && y < white.height() ? white.pixel(x, y) : black;
+    });
+    return StretchBlt(target.left, target.top, target.width(), target.height(), composed, 0, 0,
+                      composed.width(), composed.height());
+}
+
+bool DeviceContext::DrawTransparent(const Bitmap& source, std::int32_t x, std::int32_t y,
+                                    std::int32_t width, std::int32_t height, ColorRef key) {
+    if (source.image().isNull() || width <= 0 || height <= 0 || surface_->isNull()) return false;
+    const StretchMode old = SetStretchBltMode(StretchMode::Halftone);
+    const int w = source.width(), h = source.height();
+
+    // What the surface shows there, brought to the picture's own size.
+    const QImage under = CopyClamped(*surface_, x, y, width, height);
+    QImage back(w, h, QImage::Format_RGB32);
+    bool ok = BoxStretch(under, under.rect(), back, back.rect());
+    if (ok) {
+        const QImage composed = ReplaceKey(source.image(), ToQRgb(key), [&](int px, int py) {
+            return back.pixel(px, py);
+        });
+        ok = StretchBlt(x, y, width, height, composed, 0, 0, w, h);
+    }
+    SetStretchBltMode(old);
+    return ok;
+}
+
+}  // namespace zp::gdi

@@ -1,0 +1,12 @@
+// A computer's picture: a monitor on white, its screen marked I, II, III or IIII.
+#pragma once
+
+#include <QImage>
+
+#include "PictureCatalogue.h"
+
+namespace zp::tools {
+
+QImage PaintMonitorPicture(const PictureSpec& spec);
+
+}  // namespace zp::tools
