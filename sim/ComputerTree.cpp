@@ -72,7 +72,8 @@ void Attach(UsbNode& root, const Upstream& up, const World& world, int sw, int u
         at = slot.get();
         port = hubPort;
     }
-    if (port < 1 || port > at->portCount || at->children.count(port)) return;
+    // A pulled cable leaves the hubs on this side of it in place.
+    if (!up.cable || port < 1 || port > at->portCount || at->children.count(port)) return;
     if (auto hub = SwitchHubNode(world, sw, upstreamIndex, ChildName(*at, port), 0))
         at->children[port] = std::move(hub);
 }
@@ -109,7 +110,7 @@ ComputerTree::ComputerTree(const World& world, int pc) {
     for (std::size_t sw = 0; sw < world.switches.size(); ++sw) {
         for (int k = 0; k < 4; ++k) {
             const Upstream& up = world.switches[sw].upstream[k];
-            if (up.kind != Upstream::Kind::Computer || up.pc != pc || !up.cable) continue;
+            if (up.kind != Upstream::Kind::Computer || up.pc != pc) continue;
             if (up.controller < 0 || up.controller >= static_cast<int>(roots_.size())) continue;
             Attach(*roots_[up.controller], up, world, static_cast<int>(sw), k);
         }

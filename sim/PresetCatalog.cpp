@@ -278,7 +278,7 @@ const Preset& ControllerPreset() {
         f.iManufacturer = 1;
         f.iProduct = 2;
         f.maxPacketSize0 = 8;
-        Preset p = Make("controller", "the switch controller",
+        Preset p = Make("", "the switch controller",
                         f, HidConfig(0, 0, ControllerReportDescriptor()));
         English(p, {{1, "Sharing Switch"}, {2, "Sharing Switch Controller"}});
         p.description = "USB Input Device";

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "TempWorld.h"
+#include "sim/WorldEdits.h"
+
+namespace zp::sim {
+namespace {
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Overwrite(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+TEST(StateFile, RoundTripsTheWorldAndRaisesTheCounterOnEveryWrite) {
+    TempWorld t;
+    World before = t.Load();
+    ASSERT_TRUE(t.Edit([](World& w, std::string& e) { return PlugDevice(w, "2", "switch", e); }));
+    ASSERT_TRUE(t.Edit([](World& w, std::string& e) { return PlugDevice(w, "2.4", "printer-mfp", e); }));
+    World after = t.Load();
+    EXPECT_EQ(after.changeCounter, before.changeCounter + 2);
+    EXPECT_EQ(after.switches.size(), 2u);
+    EXPECT_EQ(after.switches[1].ports[3].preset, "printer-mfp");
+}
+
+TEST(StateFile, NewKeepsAnExistingWorldUnlessForced) {
+    TempWorld t;
+    ASSERT_TRUE(t.Edit([](World& w, std::string& e) { return PlugDevice(w, "1", "camera", e); }));
+    std::string before = Contents(t.path());
+    std::string error;
+    EXPECT_FALSE(t.file().Create(NewWorld(2), false, error));
+    EXPECT_NE(error.find("already exists"), std::string::npos);
+    EXPECT_EQ(Contents(t.path()), before);
+    EXPECT_TRUE(t.file().Create(NewWorld(2), true, error));
+    EXPECT_EQ(t.Load().computers.size(), 2u);
+}
+
+TEST(StateFile, AFileThatCannotBeParsedIsRefusedAndLeftAsItWas) {
+    TempWorld t;
+    std::string good = Contents(t.path());
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const std::string corrupt[] = {
+        "",
+        "{\"format\": 1, \"changeCounter\": 3",            // cut short
+        "[1, 2, 3]",
+        replaced("\"switchedTo\": 1", "\"switchedTo\": 7"),  // out of range
+        replaced("\"device\": null", "\"device\": \"toaster\""),
+        replaced("\"device\": null", "\"device\": null, \"cascade\": 5"),
+        replaced("\"power\": true", "\"power\": \"yes\""),
+    };
+    for (const std::string& text : corrupt) {
+        SCOPED_TRACE(text.substr(0, 60));
+        Overwrite(t.path(), text);
+        World w;
+        std::string error;
+        EXPECT_FALSE(t.file().Load(w, error));
+        EXPECT_NE(error.find("left as it is"), std::string::npos) << error;
+        EXPECT_FALSE(t.file().Update([](World&, std::string&) { return true; }, error));
+        EXPECT_EQ(Contents(t.path()), text);
+    }
+}
+
+TEST(StateFile, MissingFileIsReportedNotCreatedByAnEdit) {
+    TempWorld t;
+    std::string path = t.folder() + "/absent.json";
+    std::string error;
+    EXPECT_FALSE(StateFile(path).Update([](World&, std::string&) { return true; }, error));
+    EXPECT_NE(error.find("does not exist"), std::string::npos);
+    EXPECT_FALSE(std::ifstream(path).good());
+}
+
+// Two processes that each make many edits at the same moment lose none of them.
+TEST(StateFile, ConcurrentWritersInTwoProcessesLoseNoWrite) {
+    TempWorld t;
+    constexpr int kEdits = 150;
+    const std::uint64_t start = t.Load().changeCounter;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            int failures = 0;
+            for (int i = 0; i < kEdits; ++i) {
+                std::string error;
+                // Each process counts up its own port's device value, read-modify-write.
+                bool ok = StateFile(t.path()).Update(
+                    [c](World& w, std::string&) {
+                        w.switches[0].ports[c].deviceValue = (w.switches[0].ports[c].deviceValue + 1) & 0xFF;
+                        return true;
+                    },
+                    error);
+                if (!ok) ++failures;
+            }
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    World w = t.Load();
+    EXPECT_EQ(w.changeCounter, start + 2 * kEdits);
+    EXPECT_EQ(w.switches[0].ports[0].deviceValue, static_cast<std::uint32_t>(kEdits));
+    EXPECT_EQ(w.switches[0].ports[1].deviceValue, static_cast<std::uint32_t>(kEdits));
+}
+
+}  // namespace
+}  // namespace zp::sim
