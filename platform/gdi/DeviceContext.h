@@ -77,8 +77,8 @@ public:
     // A copy of the surface (the drag background).
     QImage Snapshot() const { return surface_->copy(); }
 
-    // source with every key-coloured pixel replaced by the white backdrop (resource 191;
-    // black outside its 71 x 72 pixels), stretched into target with the current stretch
+    // source with every key-coloured pixel replaced by the white backdrop (resource 191,
+    // white beyond its 71 x 72 pixels too), stretched into target with the current stretch
     // mode. False, and nothing drawn, when the backdrop cannot be loaded or target is
     // empty.
     bool DrawKeyedBitmap(const Bitmap& source, const Rect& target, ColorRef key);

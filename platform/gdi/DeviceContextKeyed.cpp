@@ -41,10 +41,11 @@ bool DeviceContext::DrawKeyedBitmap(const Bitmap& source, const Rect& target, Co
     if (source.image().isNull() || target.empty()) return false;
     const std::optional<Bitmap> backdrop = Bitmap::LoadResource(kBitmapBackdrop);
     if (!backdrop) return false;
+    // Beyond the backdrop's own pixels white as well: the composition is to equal the key
+    // colour replaced by white, for pictures larger than the backdrop too.
     const QImage& white = backdrop->image();
-    const QRgb black = qRgb(0, 0, 0);
     const QImage composed = ReplaceKey(source.image(), ToQRgb(key), [&](int x, int y) {
-        return x < white.width() && y < white.height() ? white.pixel(x, y) : black;
+        return x < white.width() && y < white.height() ? white.pixel(x, y) : qRgb(255, 255, 255);
     });
     return StretchBlt(target.left, target.top, target.width(), target.height(), composed, 0, 0,
                       composed.width(), composed.height());

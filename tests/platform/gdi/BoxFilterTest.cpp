@@ -1,0 +1,100 @@
+#include "platform/gdi/BoxFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ImageHelpers.h"
+
+namespace zp::gdi {
+namespace {
+
+using testing::Solid;
+
+QImage Row(const std::vector<int>& greys) {
+    QImage image(int(greys.size()), 1, QImage::Format_RGB32);
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, 0, qRgb(greys[x], greys[x], greys[x]));
+    return image;
+}
+
+std::vector<int> Greys(const QImage& image, int y = 0) {
+    std::vector<int> out;
+    for (int x = 0; x < image.width(); ++x) out.push_back(qRed(image.pixel(x, y)));
+    return out;
+}
+
+struct RowCase {
+    std::vector<int> source;
+    int targetWidth;
+    std::vector<int> expected;
+};
+
+TEST(BoxStretch, AveragesEachTargetPixelOverTheAreaItCovers) {
+    const RowCase cases[] = {
+        {{10, 20, 30}, 3, {10, 20, 30}},          // same size: a copy
+        {{0, 255}, 1, {128}},                     // halving: the mean, rounded half up
+        {{0, 90, 180}, 2, {30, 150}},             // 1.5 source pixels each: (0 + 45) / 1.5, (45 + 180) / 1.5
+        {{0, 255}, 3, {0, 128, 255}},             // the middle target pixel straddles the edge
+        {{0, 255}, 4, {0, 0, 255, 255}},          // an exact doubling stays sharp
+        {{100}, 5, {100, 100, 100, 100, 100}},
+    };
+    for (const auto& c : cases) {
+        const QImage source = Row(c.source);
+        QImage target = Solid(c.targetWidth, 1, qRgb(7, 7, 7));
+        ASSERT_TRUE(BoxStretch(source, source.rect(), target, target.rect()));
+        EXPECT_EQ(Greys(target), c.expected) << "from " << c.source.size() << " to " << c.targetWidth;
+    }
+}
+
+TEST(BoxStretch, CombinesBothAxesAndKeepsChannelsApart) {
+    // 2 x 2 of pure red, green, blue and white down to one pixel.
+    QImage source(2, 2, QImage::Format_RGB32);
+    source.setPixel(0, 0, qRgb(255, 0, 0));
+    source.setPixel(1, 0, qRgb(0, 255, 0));
+    source.setPixel(0, 1, qRgb(0, 0, 255));
+    source.setPixel(1, 1, qRgb(255, 255, 255));
+    QImage target = Solid(1, 1, 0);
+    ASSERT_TRUE(BoxStretch(source, source.rect(), target, target.rect()));
+    EXPECT_EQ(target.pixel(0, 0), qRgb(128, 128, 128));
+
+    // A sub-rectangle of the source, upscaled 2 x 3 into a 4 x 3 area of a larger target.
+    QImage big = Solid(6, 5, qRgb(1, 2, 3));
+    ASSERT_TRUE(BoxStretch(source, QRect(1, 0, 1, 2), big, QRect(1, 1, 4, 3)));
+    EXPECT_EQ(big.pixel(0, 1), qRgb(1, 2, 3));            // outside the area: untouched
+    EXPECT_EQ(big.pixel(1, 1), qRgb(0, 255, 0));          // top third: the green source row
+    EXPECT_EQ(big.pixel(4, 2), qRgb(128, 255, 128));      // middle: half green, half white
+    EXPECT_EQ(big.pixel(2, 3), qRgb(255, 255, 255));
+    EXPECT_EQ(big.pixel(5, 3), qRgb(1, 2, 3));
+}
+
+TEST(BoxStretch, WritesOnlyThePartOfTheTargetRectangleInsideTheImage) {
+    const QImage source = Row({0, 255});
+    QImage target = Solid(2, 1, qRgb(9, 9, 9));
+    // The 4-pixel stretch starts one pixel left of the image: pixels 1 and 2 of it land.
+    ASSERT_TRUE(BoxStretch(source, source.rect(), target, QRect(-1, 0, 4, 1)));
+    EXPECT_EQ(Greys(target), (std::vector<int>{0, 255}));
+    EXPECT_TRUE(BoxStretch(source, source.rect(), target, QRect(10, 10, 4, 1)));  // fully off: nothing
+    EXPECT_EQ(Greys(target), (std::vector<int>{0, 255}));
+}
+
+TEST(BoxStretch, RefusesEmptyOrOutOfBoundsRectangles) {
+    const QImage source = Row({1, 2});
+    QImage target = Solid(2, 1, 0);
+    EXPECT_FALSE(BoxStretch(source, QRect(), target, target.rect()));
+    EXPECT_FALSE(BoxStretch(source, source.rect(), target, QRect(0, 0, 0, 1)));
+    EXPECT_FALSE(BoxStretch(source, QRect(1, 0, 2, 1), target, target.rect()));
+    EXPECT_FALSE(NearestStretch(source, QRect(0, 0, 3, 1), target, target.rect()));
+}
+
+TEST(NearestStretch, PicksTheSourcePixelUnderEachTargetCentre) {
+    const QImage source = Row({10, 20, 30});
+    QImage target = Solid(6, 1, 0);
+    ASSERT_TRUE(NearestStretch(source, source.rect(), target, target.rect()));
+    EXPECT_EQ(Greys(target), (std::vector<int>{10, 10, 20, 20, 30, 30}));
+    QImage half = Solid(2, 1, 0);
+    ASSERT_TRUE(NearestStretch(source, source.rect(), half, half.rect()));
+    EXPECT_EQ(Greys(half), (std::vector<int>{10, 30}));
+}
+
+}  // namespace
+}  // namespace zp::gdi

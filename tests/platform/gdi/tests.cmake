@@ -1,0 +1,14 @@
+# The drawing layer: resampling, keyed composition, text, shapes, the embedded pictures.
+if(TARGET ZellportGdi)
+  add_executable(gdi_tests
+    ${CMAKE_CURRENT_LIST_DIR}/GuiTestMain.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BoxFilterTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BitmapResourcesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeyedCompositionTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextDrawingTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ShapesAndBlitsTest.cpp
+  )
+  zellport_target(gdi_tests)
+  target_link_libraries(gdi_tests PRIVATE ZellportGdi GTest::gtest)
+  gtest_discover_tests(gdi_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()
