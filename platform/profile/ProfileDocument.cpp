@@ -127,7 +127,9 @@ void ProfileDocument::Set(std::string_view section, std::string_view key, std::s
         return;
     }
     if (auto existing = FindKey(*range, key)) {
-        lines_[*existing] = std::move(line);
+        // The key keeps its spelling in the file; only the value changes.
+        std::string& raw = lines_[*existing];
+        raw = raw.substr(0, raw.find('=') + 1) + std::string(value);
         return;
     }
     // After the section's last key, so trailing blank lines and comments stay in front

@@ -100,7 +100,7 @@ TEST_F(PrivateProfile, WriteCreatesTheFileThenEditsInPlace) {
     ASSERT_EQ(zp::WritePrivateProfileStringA("LEVEL0", "CPU1", "Lab", path.c_str()), 1);
     ASSERT_EQ(zp::WritePrivateProfileStringA("Level2", "CPU0", "new", path.c_str()), 1);
     EXPECT_EQ(ReadText(),
-              "; keep me\n[level0]\nCPU0=Office\nCPU1=Lab\n\n; trailing comment\n[Level1]\nCPU0=other\n"
+              "; keep me\n[level0]\ncpu0=Office\nCPU1=Lab\n\n; trailing comment\n[Level1]\nCPU0=other\n"
               "junk line\n[Level2]\nCPU0=new\n");
 }
 

@@ -1,0 +1,104 @@
+// One instance per window class, across real processes of the program.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <filesystem>
+
+#include "app/AppFixture.h"
+#include "app/CMainFrame.h"
+#include "platform/ui/SingleInstance.h"
+
+namespace {
+
+class SingleInstance : public AppFixture {
+protected:
+    void TearDown() override {
+        for (auto& p : others) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+        AppFixture::TearDown();
+    }
+
+    QProcess& Launch(const QStringList& arguments) {
+        others.push_back(std::make_unique<QProcess>());
+        QProcess& p = *others.back();
+        p.setWorkingDirectory(QString::fromStdString(dir.string()));
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(ZELLPORT_BINARY), arguments);
+        EXPECT_TRUE(p.waitForStarted(5000));
+        return p;
+    }
+
+    // Keeps this process's event loop turning (the first instance answers from it).
+    static bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > timeoutMs) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+
+    static bool Listening(const std::string& windowClass) {
+        return std::filesystem::exists(zp::ui::SingleInstance::SocketPath(windowClass));
+    }
+
+    std::vector<std::unique_ptr<QProcess>> others;
+};
+
+TEST_F(SingleInstance, SecondPlainStartRaisesTheFirstAndEnds) {
+    Start();
+    ASSERT_TRUE(started);
+    CMainFrame* frame = app->mainFrame();
+    frame->showMinimized();
+    ASSERT_TRUE(frame->isMinimized());
+
+    QProcess& second = Launch({});
+    ASSERT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(frame->isMinimized()) << "the first window was brought back";
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(dir / "Zellport.ini")) << "the second start wrote nothing";
+}
+
+TEST_F(SingleInstance, TwoProgramsSameClassOnlyTheFirstStays) {
+    QProcess& first = Launch({});
+    ASSERT_TRUE(WaitFor([] { return Listening("Zellport"); }));
+    QProcess& second = Launch({});
+    ASSERT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(SingleInstance, DifferentHubPathsRunSideBySide) {
+    Start();
+    ASSERT_TRUE(started);
+    CMainFrame* frame = app->mainFrame();
+    frame->showMinimized();
+
+    QProcess& cascaded = Launch({"1", "2", "1,4"});
+    ASSERT_TRUE(WaitFor([] { return Listening("Zellport1,4"); }));
+    // Give a wrongly raising start the time it would need to end.
+    WaitFor([&] { return cascaded.state() == QProcess::NotRunning; }, 1000);
+    EXPECT_EQ(cascaded.state(), QProcess::Running);
+    EXPECT_TRUE(frame->isMinimized()) << "nobody asked this window to come forward";
+}
+
+TEST_F(SingleInstance, StaleSocketOfADeadFirstIsTakenOver) {
+    QProcess& first = Launch({});
+    ASSERT_TRUE(WaitFor([] { return Listening("Zellport"); }));
+    first.kill();  // leaves its socket and lock file behind
+    first.waitForFinished(5000);
+    ASSERT_TRUE(Listening("Zellport"));
+    Start();
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace

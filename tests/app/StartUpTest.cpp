@@ -1,0 +1,156 @@
+#include <QScreen>
+#include <QStringList>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AppFixture.h"
+#include "app/CMainFrame.h"
+#include "model/CUSBDoc.h"
+
+namespace {
+
+class StartUp : public AppFixture {};
+
+TEST_F(StartUp, CommandLineFieldsClassAndTitle) {
+    struct Case {
+        QStringList arguments;
+        std::int32_t hubLevel;
+        std::int32_t pcPortNo;
+        std::string hubPath;
+        std::string portNoText;
+        std::string windowClass;
+        std::string title;
+    };
+    const Case cases[] = {
+        {{}, 0, 0, "", "-1", "Zellport", "USB Zellport"},
+        {{"0", "2"}, 0, 2, "", "", "Zellport", "USB Zellport - PC Port No: 2"},
+        {{"1", "2"}, 1, 2, "", "", "Zellport", "USB Zellport - Hub Level: 1 Port No :"},
+        {{"1", "2", "1,4"}, 1, 2, "1,4", "3", "Zellport1,4", "USB Zellport - Hub Level: 1 Port No :3"},
+        {{"2", "1", "1,4,2,3"}, 2, 1, "1,4,2,3", "2", "Zellport1,4,2,3", "USB Zellport - Hub Level: 2 Port No :2"},
+        // Runs of blanks separate like one; tabs do not.
+        {{"  1   2", "", "1,4  "}, 1, 2, "1,4", "3", "Zellport1,4", "USB Zellport - Hub Level: 1 Port No :3"},
+        {{"1\t2"}, 1, 0, "", "", "Zellport", "USB Zellport - Hub Level: 1 Port No :"},
+        // Sign and leading digits only; junk reads as 0; huge values stop at the int32 ends.
+        {{"-1x", "+7y", "1,45"}, -1, 7, "1,45", "44", "Zellport1,45", "USB Zellport - Hub Level: -1 Port No :44"},
+        {{"abc", "99999999999", ","}, 0, 2147483647, ",", "-1", "Zellport,", "USB Zellport - PC Port No: 2147483647"},
+        {{"1", "2", "1,4", "ignored"}, 1, 2, "1,4", "3", "Zellport1,4", "USB Zellport - Hub Level: 1 Port No :3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char('|')).toStdString());
+        CSwitchApp& a = Start(c.arguments);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(a.hubLevel, c.hubLevel);
+        EXPECT_EQ(a.pcPortNo, c.pcPortNo);
+        EXPECT_EQ(a.hubPath, c.hubPath);
+        EXPECT_EQ(a.portNoText, c.portNoText);
+        EXPECT_EQ(a.windowClass, c.windowClass);
+        EXPECT_EQ(a.mainFrame()->windowTitle().toStdString(), c.title);
+        EXPECT_TRUE(a.mainFrame()->TimerRunning());
+        a.ExitInstance();
+        app.reset();
+    }
+}
+
+TEST_F(StartUp, OverlongTokensAreCutAndThePathIsNotFollowed) {
+    std::string longPath;
+    while (longPath.size() < 300) longPath += "1,4,";
+    longPath += "1,4";
+    CSwitchApp& a = Start({"1", "2", QString::fromStdString(longPath)});
+    ASSERT_TRUE(started);
+    EXPECT_EQ(a.hubPath.size(), 254u);
+    EXPECT_EQ(a.windowClass.size(), 255u);
+    EXPECT_TRUE(a.hubPathCut);
+    EXPECT_EQ(a.HubPathPorts(), std::nullopt);
+}
+
+TEST_F(StartUp, HubPathMustBeWholePairsOfDownstreamPorts) {
+    struct Case {
+        const char* path;
+        std::optional<std::vector<std::int32_t>> ports;
+    };
+    const Case cases[] = {
+        {"", std::vector<std::int32_t>{}},
+        {"1,4", std::vector<std::int32_t>{4}},
+        {"1,4,2,3", std::vector<std::int32_t>{4, 3}},
+        {"1,2,2,5", std::vector<std::int32_t>{2, 5}},
+        {"1", std::nullopt},
+        {"1,4,2", std::nullopt},
+        {",", std::nullopt},
+        {"1,,", std::nullopt},
+        {"1,6", std::nullopt},
+        {"1,1", std::nullopt},
+        {"1,-4", std::nullopt},
+        {"x,4", std::nullopt},
+        {"1,4 ", std::nullopt},
+        {"1,99999999999", std::nullopt},
+    };
+    CSwitchApp a;
+    for (const auto& c : cases) {
+        a.hubPath = c.path;
+        EXPECT_EQ(a.HubPathPorts(), c.ports) << '"' << c.path << '"';
+    }
+}
+
+TEST_F(StartUp, OsFamilyFromTheSystemVersion) {
+    struct Case {
+        const char* version;
+        std::int32_t family;
+    };
+    const Case cases[] = {{"5.0", 40}, {"5.1", 30}, {"5.2", 30}, {"4.10", 10}, {"4.90", 20},
+                          {"4.0", 0},  {"6.0", 0},  {"6.1", 10}, {"6.89", 10}, {"10.95", 20}};
+    const char* saved = std::getenv("ZELLPORT_OS_VERSION");
+    std::optional<std::string> keep = saved ? std::optional<std::string>(saved) : std::nullopt;
+    for (const auto& c : cases) {
+        ::setenv("ZELLPORT_OS_VERSION", c.version, 1);
+        CSwitchApp a;
+        a.DetectOsFamily();
+        EXPECT_EQ(a.osFamily, c.family) << c.version;
+    }
+    if (keep) ::setenv("ZELLPORT_OS_VERSION", keep->c_str(), 1); else ::unsetenv("ZELLPORT_OS_VERSION");
+}
+
+TEST_F(StartUp, WithoutASwitchTheWindowOpensEmpty) {
+    CSwitchApp& a = Start();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(a.mainFrame()->switchAttached, nullptr);
+    EXPECT_TRUE(a.mainFrame()->isVisible());
+    EXPECT_TRUE(messages.empty());
+    ASSERT_TRUE(a.iniPath.has_value());
+    EXPECT_EQ(*a.iniPath, (dir / "Zellport.ini").string());
+    EXPECT_FALSE(std::filesystem::exists(dir / "Zellport.ini")) << "start-up never writes the file";
+    EXPECT_EQ(a.pictureList.entries.size(), 32u);
+    for (const auto& pc : a.document()->pcs) EXPECT_EQ(pc.slots[0].portIndex, -1);
+}
+
+TEST_F(StartUp, ExitHookReleasesTheInstanceAndThePath) {
+    CSwitchApp& first = Start();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(first.ExitInstance(), 0);
+    EXPECT_FALSE(first.iniPath.has_value());
+    // The same class can be taken again once the first has let it go.
+    CSwitchApp second;
+    Record(second);
+    EXPECT_TRUE(second.InitInstance());
+    second.ExitInstance();
+}
+
+TEST_F(StartUp, ClassThatCannotBeRegisteredShowsTheMessage) {
+    // A runtime folder so deep that no local socket name fits in it.
+    std::string deep = (dir / std::string(120, 'd')).string();
+    std::filesystem::create_directories(deep);
+    const std::string saved = std::getenv("XDG_RUNTIME_DIR");
+    ::setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
+    Start();
+    ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    EXPECT_FALSE(started);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Class Registration Failed");
+    EXPECT_EQ(messages[0].caption, "USB Zellport");
+    EXPECT_EQ(messages[0].type, 0u);
+    EXPECT_EQ(app->mainFrame(), nullptr);
+}
+
+}  // namespace
