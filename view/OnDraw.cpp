@@ -64,7 +64,12 @@ void CUSBView::OnDraw(gdi::DeviceContext& dc) {
     }
 
     if (in.notConnected != 0) {
-        renameEdit.reset();
+        // Deleting a child in the middle of its parent's paint is not safe in Qt: the
+        // box leaves the screen and the field now, the object at the next turn of the loop.
+        if (renameEdit != nullptr) {
+            renameEdit->hide();
+            renameEdit.release()->deleteLater();
+        }
         const std::string message = LoadText(zp::res::kIdsNotConnected);
         const gdi::Size extent = dc.GetTextExtent(message);
         dc.SetBkColor(kWhite);
