@@ -1,0 +1,69 @@
+#include "platform/choice/BackendChoice.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/choice/UdevEventSource.h"
+#include "platform/hid/linux/HidrawAccess.h"
+#include "platform/usb/linux/SysfsDeviceDatabase.h"
+#include "platform/usb/linux/SysfsHost.h"
+#include "sim/SimComputer.h"
+
+namespace zp {
+
+struct BackendChoice::Parts {
+    std::unique_ptr<sim::SimComputer> sim;
+    std::unique_ptr<usb::SysfsHost> host;
+    std::unique_ptr<usb::SysfsDeviceDatabase> database;
+    std::unique_ptr<hid::HidrawAccess> hid;
+    std::unique_ptr<UdevEventSource> udev;
+};
+
+std::optional<BackendSettings> BackendChoice::SettingsFromEnvironment(std::string& error) {
+    BackendSettings s;
+    const char* world = std::getenv("ZELLPORT_SIM");
+    if (!world || !*world) return s;
+    s.simWorld = world;
+    const char* pc = std::getenv("ZELLPORT_SIM_PC");
+    if (!pc || !*pc) return s;
+    std::string_view text(pc);
+    if (text.size() != 1 || text[0] < '1' || text[0] > '4') {
+        error = "ZELLPORT_SIM_PC must be a computer number 1..4, not '" + std::string(text) + "'";
+        return std::nullopt;
+    }
+    s.simPc = text[0] - '0';
+    return s;
+}
+
+BackendChoice::BackendChoice(const BackendSettings& settings)
+    : settings_(settings), previous_(CurrentBackends()), parts_(std::make_unique<Parts>()) {
+    Backends chosen = previous_;
+    if (simulated()) {
+        parts_->sim = std::make_unique<sim::SimComputer>(settings_.simWorld, settings_.simPc);
+        chosen = parts_->sim->backends(chosen);
+    } else {
+        parts_->host = std::make_unique<usb::SysfsHost>();
+        parts_->database = std::make_unique<usb::SysfsDeviceDatabase>();
+        parts_->hid = std::make_unique<hid::HidrawAccess>();
+        parts_->udev = std::make_unique<UdevEventSource>();
+        chosen.usbHost = parts_->host.get();
+        chosen.usbDatabase = parts_->database.get();
+        chosen.hidAccess = parts_->hid.get();
+    }
+    InstallBackends(chosen);
+}
+
+BackendChoice::~BackendChoice() {
+    // Keep a spooler installed meanwhile; put the USB and HID backends back.
+    Backends now = CurrentBackends();
+    Backends restored = previous_;
+    restored.spooler = now.spooler;
+    InstallBackends(restored);
+}
+
+DeviceEventSource& BackendChoice::events() {
+    if (parts_->sim) return parts_->sim->events();
+    return *parts_->udev;
+}
+
+}  // namespace zp

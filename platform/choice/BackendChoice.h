@@ -1,0 +1,44 @@
+// Chooses the process's backends once, at start-up: the simulator as one computer of a
+// world (ZELLPORT_SIM names the world file, ZELLPORT_SIM_PC the computer, 1 when
+// unset), or the Linux backends. The object owns what it installs and puts the
+// previous backends back when it goes.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Backends.h"
+#include "platform/DeviceEvents.h"
+
+namespace zp {
+
+struct BackendSettings {
+    std::string simWorld;   // empty: the Linux backends
+    int simPc = 1;          // 1..4
+};
+
+class BackendChoice {
+public:
+    // Reads the environment; none (with a reason) when ZELLPORT_SIM_PC is not 1..4.
+    static std::optional<BackendSettings> SettingsFromEnvironment(std::string& error);
+
+    // Installs the chosen backends; the spooler in force is kept.
+    explicit BackendChoice(const BackendSettings& settings);
+    ~BackendChoice();
+    BackendChoice(const BackendChoice&) = delete;
+    BackendChoice& operator=(const BackendChoice&) = delete;
+
+    bool simulated() const { return !settings_.simWorld.empty(); }
+    const BackendSettings& settings() const { return settings_; }
+    // Reports changes of this computer's USB tree.
+    DeviceEventSource& events();
+
+private:
+    struct Parts;
+    BackendSettings settings_;
+    Backends previous_;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace zp
