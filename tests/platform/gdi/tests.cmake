@@ -12,3 +12,10 @@ if(TARGET ZellportGdi)
   target_link_libraries(gdi_tests PRIVATE ZellportGdi GTest::gtest)
   gtest_discover_tests(gdi_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
+
+if(TARGET zellport-bitmap-painter)
+  add_test(NAME bitmap_painter_output_is_committed
+           COMMAND ${CMAKE_COMMAND} -DPAINTER=$<TARGET_FILE:zellport-bitmap-painter>
+                   -DCOMMITTED=${CMAKE_SOURCE_DIR}/res/bitmaps -DOUT=${CMAKE_CURRENT_BINARY_DIR}/painted
+                   -P ${CMAKE_CURRENT_LIST_DIR}/CompareBitmaps.cmake)
+endif()
