@@ -1,0 +1,46 @@
+#include "cli/ControllerAccess.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Backends.h"
+#include "platform/usb/DeviceDatabase.h"
+#include "platform/usb/Host.h"
+
+namespace zp::cli {
+namespace {
+
+std::string Hex4(unsigned v) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04x", v & 0xFFFF);
+    return text;
+}
+
+}  // namespace
+
+std::string DiagnoseControllerOpen(Handle switchHub) {
+    const std::string ids = Hex4(ZELLPORT_SWITCH_VID) + ":" + Hex4(ZELLPORT_SWITCH_CONTROLLER_PID);
+    auto* hub = LookupHandleAs<usb::Hub>(switchHub);
+    usb::DeviceDatabase* database = CurrentBackends().usbDatabase;
+    std::optional<std::string> key = hub ? hub->DriverKeyName(1) : std::nullopt;
+    if (!key || !database)
+        return "the switch controller (" + ids + ") on port 1 of the switch hub has no driver bound";
+    std::string node = database->ControllerInterfacePath(*key, ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_CONTROLLER_PID);
+    if (node.empty())
+        return "the switch controller (" + ids + ") has no hidraw node: is the usbhid driver bound to it?";
+    if (node[0] == '/' && ::access(node.c_str(), R_OK | W_OK) != 0) {
+        if (errno == EACCES || errno == EPERM)
+            return "no permission to open the switch controller at " + node +
+                   ".\nInstall the udev rule that comes with Zellport (70-zellport.rules, into "
+                   "/etc/udev/rules.d), then run\n  sudo udevadm control --reload && sudo udevadm trigger\n"
+                   "and log in at the seat (or re-plug the switch): the rule gives the local user access to "
+                   "hidraw nodes of " + ids + ".";
+        return "cannot open the switch controller at " + node + ": " + std::strerror(errno);
+    }
+    return "the switch controller at " + node + " did not open";
+}
+
+}  // namespace zp::cli

@@ -1,0 +1,36 @@
+#include <ostream>
+
+#include "cli/CtlCommand.h"
+
+namespace zp::cli {
+namespace {
+
+const char* const kUsageText =
+    "usage: zellportctl COMMAND [ARGUMENTS]\n"
+    "Ports and computers are numbered 1..4.\n"
+    "\n"
+    "  status [--json]   the switch values decoded, and what this computer sees on each port\n"
+    "\n"
+    "On the simulator: ZELLPORT_SIM names the world file, ZELLPORT_SIM_PC this computer (1..4).\n"
+    "Exit codes: 0 done, 2 bad command line, 3 no switch found, 4 the switch controller cannot\n"
+    "be opened, 5 the switch does not answer.\n";
+
+}  // namespace
+
+int RunCtlCommandLine(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    if (words.empty()) {
+        err << kUsageText;
+        return kCtlUsage;
+    }
+    const std::string& command = words[0];
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << kUsageText;
+        return kCtlDone;
+    }
+    if (command == "status") return RunStatus(args, out, err);
+    err << "zellportctl: unknown command '" << command << "'\n" << kUsageText;
+    return kCtlUsage;
+}
+
+}  // namespace zp::cli

@@ -1,0 +1,56 @@
+#include "cli/SwitchSession.h"
+
+#include "cli/ControllerAccess.h"
+#include "usbtopo/USBZellport.h"
+
+namespace zp::cli {
+
+SwitchSession::SwitchSession() {
+    Find();
+    if (hub_) OpenController();
+}
+
+SwitchSession::~SwitchSession() {
+    if (controller_) CloseHandle(controller_);
+    if (hub_) CloseHandle(hub_);
+}
+
+void SwitchSession::Find() {
+    for (int c = 0; c < 10; ++c) {
+        std::int32_t count = 0;
+        void* root = InitializeAndGetPorts(&count, c);
+        if (!root) continue;
+        for (int j = 1; j <= count; ++j) {
+            std::int32_t status = j, type = 0;
+            std::uint8_t classBytes[3] = {};
+            char name[256] = {};
+            void* h = GetZevirERovStatus(root, &status, &type, classBytes, name);
+            // Only the switch hub is taken: a HID device on an earlier root port also
+            // comes back with a handle, and is not the switch.
+            if (h && status == PortSwitchHub) {
+                CloseHandle(root);
+                hub_ = h;
+                hostController_ = c;
+                rootPort_ = j;
+                return;
+            }
+            if (h) CloseHandle(h);
+        }
+        CloseHandle(root);
+    }
+}
+
+void SwitchSession::OpenController() {
+    std::int32_t status = 1, type = 0;
+    std::uint8_t classBytes[3] = {};
+    char name[256] = {};
+    controller_ = GetZevirERovStatus(hub_, &status, &type, classBytes, name);
+    if (controller_) {
+        outcome_ = Outcome::Open;
+        return;
+    }
+    outcome_ = Outcome::NoController;
+    controllerProblem_ = DiagnoseControllerOpen(hub_);
+}
+
+}  // namespace zp::cli

@@ -1,0 +1,20 @@
+// What `zellportctl status` reports: the nine switch values decoded and what this
+// computer sees on each downstream port, as one JSON document.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "hubctl/ZellportHID.h"
+#include "platform/Handle.h"
+
+namespace zp::cli {
+
+class SwitchSession;
+
+// The decoded values of one read; no handles are touched.
+nlohmann::json DecodeSwitchValues(const HubFeatures& values);
+
+// Adds to each port of a decoded document what GetZevirERovStatus reports for it.
+void AddWhatThisComputerSees(Handle switchHub, nlohmann::json& status);
+
+}  // namespace zp::cli
