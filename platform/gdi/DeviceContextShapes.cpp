@@ -59,7 +59,8 @@ void DeviceContext::Rectangle(const Rect& rect) {
 }
 
 void DeviceContext::RoundRect(const Rect& rect, std::int32_t ellipseWidth, std::int32_t ellipseHeight) {
-    if (rect.empty()) return;
+    // A painter on an empty image would only complain.
+    if (rect.empty() || surface_->isNull()) return;
     const double penWidth = pen_.null ? 0.0 : std::max(1, pen_.width);
     const QRectF path = PenPath(rect, penWidth);
     if (path.width() <= 0 || path.height() <= 0) return;

@@ -47,6 +47,7 @@ std::int32_t DeviceContext::DrawText(std::string_view text, const Rect& rect, st
     const std::vector<QString> lines = SplitLines(FromText(text), singleLine);
     const int textHeight = lineHeight * int(lines.size());
     if (text.empty()) return 0;
+    if (surface_->isNull()) return textHeight;
 
     int y = rect.top;
     if (singleLine && (format & text::kBottom) != 0)

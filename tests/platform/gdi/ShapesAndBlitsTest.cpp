@@ -127,3 +127,25 @@ TEST(StretchBlt, UsesTheBoxFilterOnlyInHalftoneMode) {
 
 }  // namespace
 }  // namespace zp::gdi
+
+namespace zp::gdi {
+namespace {
+
+// A view can be zero pixels large for a moment; drawing on it does nothing.
+TEST(DeviceContext, AnEmptySurfaceTakesEveryOperationQuietly) {
+    QImage surface;
+    DeviceContext dc(surface);
+    EXPECT_EQ(dc.ClientRect(), (Rect{0, 0, 0, 0}));
+    dc.FillRect(Rect{0, 0, 10, 10}, 0);
+    dc.Rectangle(Rect{0, 0, 10, 10});
+    dc.RoundRect(Rect{0, 0, 10, 10}, 30, 30);
+    dc.DrawFocusRect(Rect{0, 0, 10, 10});
+    dc.DrawText("PC 1", Rect{0, 0, 10, 10}, text::kCentre);
+    const Bitmap picture(Solid(4, 4, qRgb(0, 255, 0)));
+    EXPECT_FALSE(dc.DrawTransparent(picture, 0, 0, 4, 4, kKeyGreen));
+    EXPECT_TRUE(dc.Touched().empty());
+    EXPECT_TRUE(surface.isNull());
+}
+
+}  // namespace
+}  // namespace zp::gdi
