@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <QDir>
+
+#include "platform/ui/HelpOpener.h"
+#include "platform/ui/ProcessLaunch.h"
+#include "platform/ui/SingleInstance.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets an environment variable for a scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1); else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class UiHelpers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "uiXXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void Executable(const fs::path& path) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "#!/bin/sh\n";
+        ::chmod(path.c_str(), 0755);
+    }
+    fs::path dir;
+};
+
+TEST_F(UiHelpers, RuntimeDirTakesOnlyAnAbsoluteWritableFolder) {
+    const std::string temp = QDir::tempPath().toStdString();
+    std::ofstream(dir / "file") << "x";
+    struct Case {
+        std::optional<std::string> value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {dir.string(), dir.string()},
+        {std::nullopt, temp},
+        {"", temp},
+        {"relative/dir", temp},  // a relative name would be taken under the temp folder by the socket
+        {(dir / "missing").string(), temp},
+        {(dir / "file").string(), temp},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv env("XDG_RUNTIME_DIR", c.value ? c.value->c_str() : nullptr);
+        EXPECT_EQ(zp::ui::SingleInstance::RuntimeDir(), c.expected) << c.value.value_or("(unset)");
+    }
+}
+
+TEST_F(UiHelpers, SocketNameSeparatesClassDisplayAndSimulatedComputer) {
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.c_str());
+    ScopedEnv display("DISPLAY", ":5");
+    ScopedEnv pc("ZELLPORT_SIM_PC", nullptr);
+    const std::string base = zp::ui::SingleInstance::SocketPath("Zellport");
+    EXPECT_EQ(base.rfind(dir.string() + "/zellport-", 0), 0u);
+    EXPECT_NE(zp::ui::SingleInstance::SocketPath("Zellport1,4"), base);
+    {
+        ScopedEnv screen("DISPLAY", ":5.1");  // another screen of the same display is the same session
+        EXPECT_EQ(zp::ui::SingleInstance::SocketPath("Zellport"), base);
+    }
+    {
+        ScopedEnv other("DISPLAY", ":6");
+        EXPECT_NE(zp::ui::SingleInstance::SocketPath("Zellport"), base);
+    }
+    {
+        ScopedEnv sim("ZELLPORT_SIM_PC", "2");
+        EXPECT_NE(zp::ui::SingleInstance::SocketPath("Zellport"), base);
+    }
+}
+
+TEST_F(UiHelpers, FindOnPathSkipsRelativeEntries) {
+    Executable(dir / "rel" / "tool");
+    Executable(dir / "abs" / "tool");
+    fs::create_directories(dir / "plain");
+    std::ofstream(dir / "plain" / "tool") << "not executable";
+    const std::string path = "rel::" + (dir / "plain").string() + ":" + (dir / "abs").string();
+    fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    ScopedEnv env("PATH", path.c_str());
+    EXPECT_EQ(zp::ui::FindOnPath("tool"), (dir / "abs" / "tool").string());
+    EXPECT_EQ(zp::ui::FindOnPath("missing"), "");
+    EXPECT_EQ(zp::ui::FindOnPath("abs/tool"), "") << "names only, never paths";
+    fs::current_path(previous);
+}
+
+TEST_F(UiHelpers, LaunchDetachedNeedsAnAbsoluteProgram) {
+    EXPECT_FALSE(zp::ui::LaunchDetached("true", {}));
+    EXPECT_FALSE(zp::ui::LaunchDetached((dir / "missing").string(), {}));
+    // The arguments arrive as they are, without a shell.
+    const fs::path out = dir / "args";
+    const std::string script = (dir / "record").string();
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$@\" > " << out.string() << ".tmp && mv " << out.string()
+                          << ".tmp " << out.string() << "\n";
+    ::chmod(script.c_str(), 0755);
+    ASSERT_TRUE(zp::ui::LaunchDetached(script, {"a b", "$HOME", "'q'"}));
+    for (int i = 0; i < 200 && !fs::exists(out); ++i) ::usleep(10000);
+    std::ifstream in(out);
+    std::string got;
+    std::getline(in, got);
+    EXPECT_EQ(got, "a b|$HOME|'q'|");
+}
+
+TEST_F(UiHelpers, HelpOpensOnlyAnExistingFile) {
+    Executable(dir / "bin" / "xdg-open");
+    ScopedEnv env("PATH", (dir / "bin").c_str());
+    std::vector<std::vector<std::string>> calls;
+    zp::ui::ProcessLauncher record = [&](const std::string& program, const std::vector<std::string>& args) {
+        std::vector<std::string> call{program};
+        call.insert(call.end(), args.begin(), args.end());
+        calls.push_back(call);
+        return true;
+    };
+    const std::string help = (dir / "USB Zellport.chm").string();
+    EXPECT_FALSE(zp::ui::OpenHelpFile(record, help));
+    std::ofstream(help) << "chm";
+    EXPECT_TRUE(zp::ui::OpenHelpFile(record, help));
+    EXPECT_FALSE(zp::ui::OpenHelpFile(record, dir.string())) << "a folder is no help file";
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (std::vector<std::string>{(dir / "bin" / "xdg-open").string(), help}));
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+if(TARGET ZellportUi)
+  add_executable(ui_tests ${CMAKE_CURRENT_LIST_DIR}/UiHelpersTest.cpp)
+  zellport_target(ui_tests)
+  target_link_libraries(ui_tests PRIVATE ZellportUi GTest::gtest_main)
+  gtest_discover_tests(ui_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()
