@@ -87,6 +87,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The window's activation and deactivation, and the first show, are the view's
+    // activation: each one lays the picture out for the current client size.
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void PaintInvalidated();
@@ -97,4 +101,5 @@ private:
     QImage surface_;
     QRegion invalid_;
     zp::view::ViewInputs fallbackInputs_;
+    bool shownOnce_ = false;
 };

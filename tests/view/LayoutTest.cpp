@@ -80,4 +80,16 @@ TEST(CUSBViewLayout, FollowsActivationNotResize) {
     EXPECT_EQ(scene.document.hubBox.boxRect.right, static_cast<int>(1024 * 0.69));
 }
 
+// Showing the view is its first activation: laid out before the first paint.
+TEST(CUSBViewLayout, FirstShowLaysOutForTheShownSize) {
+    zp::view::testing::Scene scene;
+    CUSBView view(nullptr, &scene.document);
+    view.setInputs(scene.inputs);
+    view.resize(800, 500);
+    ASSERT_EQ(scene.document.hubBox.boxRect, Rect{});
+    view.show();
+    EXPECT_EQ(scene.document.hubBox.boxRect, (Rect{248, 370, 552, 450}));
+    view.hide();
+}
+
 }  // namespace
