@@ -182,6 +182,11 @@ void DescriptorParser::FinishCollection() {
         *valueCounts[t] = Saturate16(static_cast<std::uint32_t>(open.data.valueCaps_[t].size()));
         *buttonCounts[t] = Saturate16(static_cast<std::uint32_t>(open.data.buttonCaps_[t].size()));
         *indexCounts[t] = Saturate16(open.dataIndices[t]);
+        for (std::size_t id = 0; id < open.bits[t].size(); ++id) {
+            if (open.bits[t][id] == 0) continue;
+            open.data.reportLengths_[t].emplace_back(static_cast<std::uint8_t>(id),
+                                                     Saturate16((open.bits[t][id] + 7) / 8));
+        }
     }
     collections_.push_back(std::move(open.data));
     current_.reset();

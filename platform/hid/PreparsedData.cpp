@@ -15,6 +15,14 @@ std::uint16_t PreparsedData::reportByteLength(ReportType type) const {
     return 0;
 }
 
+std::uint16_t PreparsedData::reportByteLength(ReportType type, std::uint8_t reportId) const {
+    if (!ValidType(type)) return 0;
+    for (const auto& [id, length] : reportLengths_[static_cast<int>(type)]) {
+        if (id == reportId) return length;
+    }
+    return 0;
+}
+
 std::span<const ReportCap> PreparsedData::valueCaps(ReportType type) const {
     if (!ValidType(type)) return {};
     return valueCaps_[static_cast<int>(type)];

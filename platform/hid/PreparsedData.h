@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/hid/ReportCaps.h"
@@ -16,6 +17,9 @@ public:
     const Caps& caps() const { return caps_; }
 
     std::uint16_t reportByteLength(ReportType type) const;
+    // Length of one report id's reports of that type, id byte included; 0 when the
+    // collection has no such report.
+    std::uint16_t reportByteLength(ReportType type, std::uint8_t reportId) const;
 
     // The caps HidP_Get{Value,Button}Caps returns, in stored order.
     std::span<const ReportCap> valueCaps(ReportType type) const;
@@ -47,6 +51,7 @@ private:
     Caps caps_;
     std::array<std::vector<ReportCap>, kReportTypeCount> valueCaps_;
     std::array<std::vector<ReportCap>, kReportTypeCount> buttonCaps_;
+    std::array<std::vector<std::pair<std::uint8_t, std::uint16_t>>, kReportTypeCount> reportLengths_;
 };
 
 }  // namespace zp::hid

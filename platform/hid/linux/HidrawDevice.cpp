@@ -3,8 +3,11 @@
 #include <sys/ioctl.h>  // before linux/hidraw.h, which uses its macros
 #include <linux/hidraw.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
+
+#include "platform/hid/Parser.h"
 
 namespace zp::hid {
 
@@ -37,11 +40,40 @@ bool HidrawDevice::GetReportDescriptor(std::vector<std::uint8_t>& out) {
     return true;
 }
 
+const std::optional<std::array<std::uint16_t, 256>>& HidrawDevice::DeclaredFeatureLengths() {
+    if (lengthsLoaded_) return declaredLengths_;
+    lengthsLoaded_ = true;
+    std::vector<std::uint8_t> descriptor;
+    if (!GetReportDescriptor(descriptor)) return declaredLengths_;
+    const auto collections = ParseTopLevelCollections(descriptor);
+    if (!collections) return declaredLengths_;
+    std::array<std::uint16_t, 256> lengths{};
+    for (const PreparsedData& collection : *collections) {
+        for (std::size_t id = 0; id < lengths.size(); ++id) {
+            const auto length = collection.reportByteLength(ReportType::Feature, static_cast<std::uint8_t>(id));
+            lengths[id] = std::max(lengths[id], length);
+        }
+    }
+    declaredLengths_ = lengths;
+    return declaredLengths_;
+}
+
 bool HidrawDevice::GetFeature(std::span<std::uint8_t> report) {
     if (report.size() < kMinFeatureLength || report.size() > kMaxFeatureLength) return false;
     const int length = static_cast<int>(report.size());
-    // The answer counts the report id byte; anything shorter than asked has failed.
-    return io_->Ioctl(fd_, HIDIOCGFEATURE(length), report.data()) == length;
+    const std::uint8_t reportId = report[0];
+    // The answer counts the report id byte, and only that many bytes are copied.
+    const int received = io_->Ioctl(fd_, HIDIOCGFEATURE(length), report.data());
+    if (received == length) return true;
+    if (received < 1) return false;
+    try {
+        const auto& declared = DeclaredFeatureLengths();
+        if (!declared || (*declared)[reportId] == 0 || received < (*declared)[reportId]) return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    std::fill(report.begin() + received, report.end(), std::uint8_t{0});
+    return true;
 }
 
 bool HidrawDevice::SetFeature(std::span<const std::uint8_t> report) {

@@ -1,8 +1,14 @@
 // One open /dev/hidrawN. Buffers pass through unchanged: through usbhid the kernel
 // already keeps byte 0 as the report id (0 for an unnumbered report) and counts it.
+// A feature report shorter than the buffer is complete when it is as long as its
+// report id's reports are declared (reports of one collection differ in length; the
+// buffer has the longest); the rest of the buffer is then zero, as on Windows. Anything
+// shorter is a failed read.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/hid/Access.h"
 #include "platform/hid/linux/DeviceIo.h"
@@ -24,8 +30,13 @@ public:
     bool SetFeature(std::span<const std::uint8_t> report) override;
 
 private:
+    // Declared feature report length per report id, from the device's own descriptor.
+    const std::optional<std::array<std::uint16_t, 256>>& DeclaredFeatureLengths();
+
     std::shared_ptr<DeviceIo> io_;
     int fd_;
+    bool lengthsLoaded_ = false;
+    std::optional<std::array<std::uint16_t, 256>> declaredLengths_;
 };
 
 // The feature-report lengths the ioctls can carry: the report id byte and at least one

@@ -1,7 +1,7 @@
 #include "FakeHidrawKernel.h"
 
+#include <sys/ioctl.h>  // before linux/hidraw.h, which uses its macros
 #include <linux/hidraw.h>
-#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <cerrno>

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>  // before linux/hidraw.h, which uses its macros
 #include <linux/hidraw.h>
-#include <sys/ioctl.h>
 
 #include <memory>
 
@@ -112,6 +112,24 @@ TEST_F(HidrawAccessTest, ShortUndeclaredAndOutOfRangeFeatureReportsFail) {
     EXPECT_FALSE(device->GetFeature(tooLong));
     EXPECT_FALSE(device->SetFeature(tooLong));
     EXPECT_EQ(kernel->calls.size(), callsBefore);
+    zp::CloseHandle(handle);
+}
+
+TEST_F(HidrawAccessTest, ShorterReportIdsAreCompleteAtTheirDeclaredLength) {
+    FakeHidrawNode& node = kernel->nodes["/dev/hidraw3"];
+    // Feature report 1: three bytes; feature report 4: one byte. The buffer is 4 long.
+    node.descriptor = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0x85, 0x01, 0x95, 0x03,
+                       0x09, 0x12, 0xB1, 0x02, 0x85, 0x04, 0x95, 0x01, 0x09, 0x13, 0xB1, 0x02, 0xC0};
+    node.features[4] = {0x44};
+    const zp::Handle handle = OpenNode();
+    Device* device = zp::LookupHandleAs<Device>(handle);
+    std::vector<std::uint8_t> report = {4, 0, 0xEE, 0xEE};
+    ASSERT_TRUE(device->GetFeature(report));
+    EXPECT_EQ(report, (std::vector<std::uint8_t>{4, 0x44, 0, 0}));
+
+    node.features[1] = {0x11, 0x22};  // one byte short of what report 1 declares
+    report = {1, 0, 0, 0};
+    EXPECT_FALSE(device->GetFeature(report));
     zp::CloseHandle(handle);
 }
 
