@@ -1,0 +1,110 @@
+// zellport-sim's command line: clear refusals with their exit codes, and a world file
+// that a refused command leaves exactly as it was.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "TempWorld.h"
+#include "sim/tool/SimCommand.h"
+
+namespace zp::sim::tool {
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out, err;
+};
+
+Outcome Sim(const std::vector<std::string>& words, const char* world) {
+    std::ostringstream out, err;
+    int code = RunSimCommandLine(words, world, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(SimCommandLine, RefusesBadCommandsClearlyAndLeavesTheWorldAlone) {
+    TempWorld t;
+    ASSERT_EQ(Sim({"plug", "3", "switch"}, t.path().c_str()).code, kDone);
+    const std::string before = Contents(t.path());
+    struct Case {
+        std::vector<std::string> words;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"plug", "2", "toaster"}, kFailed, "unknown preset 'toaster'"},
+        {{"plug", "5", "mouse"}, kFailed, "'5' is not a port"},
+        {{"plug", "0", "mouse"}, kFailed, "'0' is not a port"},
+        {{"plug", "2.1", "mouse"}, kFailed, "no switch on port 2"},
+        {{"plug", "3", "mouse"}, kFailed, "port 3 is in use"},
+        {{"unplug", "1"}, kFailed, "nothing is plugged into port 1"},
+        {{"switch", "1", "5"}, kUsage, "switch PORT PC"},
+        {{"cable", "9", "off"}, kUsage, "cable PC on|off"},
+        {{"busy", "1", "maybe"}, kUsage, "busy PORT on|off"},
+        {{"fault", "read", "rate", "1.5"}, kUsage, "rate takes a number 0..1"},
+        {{"print", "1", "No Such Printer"}, kFailed, "has no printer"},
+        {{"new"}, kFailed, "already exists"},
+        {{"explode"}, kUsage, "unknown command"},
+        {{"--verbose", "show"}, kUsage, "unknown option"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        Outcome r = Sim(c.words, t.path().c_str());
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(Contents(t.path()), before);
+    }
+}
+
+TEST(SimCommandLine, NeedsAWorldThatExistsAndParses) {
+    TempWorld t;
+    EXPECT_EQ(Sim({"show"}, nullptr).code, kUsage);
+    Outcome missing = Sim({"--world", t.folder() + "/none.json", "plug", "1", "mouse"}, nullptr);
+    EXPECT_EQ(missing.code, kFailed);
+    EXPECT_NE(missing.err.find("does not exist"), std::string::npos);
+
+    std::ofstream(t.path(), std::ios::trunc) << "{\"format\": 1, \"computers\": [";
+    Outcome corrupt = Sim({"plug", "1", "mouse"}, t.path().c_str());
+    EXPECT_EQ(corrupt.code, kFailed);
+    EXPECT_NE(corrupt.err.find("left as it is"), std::string::npos);
+    EXPECT_EQ(Contents(t.path()), "{\"format\": 1, \"computers\": [");
+    EXPECT_EQ(Sim({"new", "--force", "--computers", "2"}, t.path().c_str()).code, kDone);
+    EXPECT_EQ(t.Load().computers.size(), 2u);
+}
+
+TEST(SimCommandLine, ShowJsonDecodesTheValuesAndWhatEachComputerSees) {
+    TempWorld t(2);
+    const char* w = t.path().c_str();
+    ASSERT_EQ(Sim({"plug", "2", "scanner"}, w).code, kDone);
+    ASSERT_EQ(Sim({"switch", "2", "2"}, w).code, kDone);
+    ASSERT_EQ(Sim({"busy", "2", "on"}, w).code, kDone);
+    Outcome r = Sim({"show", "--json"}, w);
+    ASSERT_EQ(r.code, kDone) << r.err;
+    nlohmann::json j = nlohmann::json::parse(r.out);
+    const nlohmann::json& port = j["switches"][0]["ports"][1];
+    EXPECT_EQ(port["device"], "scanner");
+    EXPECT_EQ(port["switchedTo"], 2);
+    EXPECT_EQ(port["busy"], true);
+    EXPECT_EQ(j["switches"][0]["connected"], nlohmann::json({1, 2}));
+    auto sees = [&](int pc) {
+        for (const nlohmann::json& n : j["computers"][pc - 1]["sees"])
+            if (n.value("preset", "") == "scanner") return true;
+        return false;
+    };
+    EXPECT_FALSE(sees(1));
+    EXPECT_TRUE(sees(2));
+    Outcome text = Sim({"show"}, w);
+    EXPECT_NE(text.out.find("port 2: scanner, switched to PC 2, printer busy"), std::string::npos) << text.out;
+}
+
+}  // namespace
+}  // namespace zp::sim::tool
