@@ -241,6 +241,7 @@ bool DescriptorParser::OnField(ReportType type, std::uint32_t bitField) {
 
     // Caps in descriptor order first; a main item's caps are stored last usage first.
     std::vector<ReportCap> made;
+    std::vector<std::uint32_t> spans;  // usages each cap covers
     const ReportCap base = BaseCap(bitField, isButton, isArray);
     const std::uint32_t count = globals_.reportCount;
     std::uint32_t field = 0;
@@ -267,13 +268,19 @@ bool DescriptorParser::OnField(ReportType type, std::uint32_t bitField) {
         }
         cap.bytePosition = static_cast<std::uint16_t>(fieldStart / 8);
         cap.bitPosition = static_cast<std::uint8_t>(fieldStart % 8);
-        cap.dataIndexMin = Saturate16(open.dataIndices[t]);
-        open.dataIndices[t] += span;
-        cap.dataIndexMax = Saturate16(open.dataIndices[t] - 1);
         // A constant field declared with usage 0 is padding: the Windows parser keeps it
         // out of sight (a data field with usage 0 stays visible).
         if (cap.isConstant && !cap.isRange && cap.usage == 0) continue;
         made.push_back(cap);
+        spans.push_back(span);
+    }
+    // Data indices run in stored order for variable fields (last usage first) and in
+    // descriptor order for the usages of an array.
+    for (std::size_t k = 0; k < made.size(); ++k) {
+        const std::size_t i = isArray ? k : made.size() - 1 - k;
+        made[i].dataIndexMin = Saturate16(open.dataIndices[t]);
+        open.dataIndices[t] += spans[i];
+        made[i].dataIndexMax = Saturate16(open.dataIndices[t] - 1);
     }
     auto& target = isButton ? open.data.buttonCaps_[t] : open.data.valueCaps_[t];
     target.insert(target.end(), made.rbegin(), made.rend());

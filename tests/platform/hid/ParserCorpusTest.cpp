@@ -111,6 +111,8 @@ void CompareCapLists(const std::string& where, std::span<const ReportCap> ours, 
         check("logicalMin", a.logicalMin, b.logicalMin);
         check("logicalMax", a.logicalMax, b.logicalMax);
         check("linkCollection", a.linkCollection, b.linkCollection);
+        check("dataIndexMin", a.dataIndexMin, b.dataIndexMin);
+        check("dataIndexMax", a.dataIndexMax, b.dataIndexMax);
     }
 }
 

@@ -46,6 +46,9 @@ std::optional<PpDataDump> ReadPpDataDump(const std::string& path) {
             else if (field == "Range.UsageMin") c.usageMin = static_cast<std::uint16_t>(v);
             else if (field == "Range.UsageMax") c.usageMax = static_cast<std::uint16_t>(v);
             else if (field == "NotRange.Usage") c.usageMin = c.usageMax = static_cast<std::uint16_t>(v);
+            else if (field == "Range.DataIndexMin") c.dataIndexMin = static_cast<std::uint16_t>(v);
+            else if (field == "Range.DataIndexMax") c.dataIndexMax = static_cast<std::uint16_t>(v);
+            else if (field == "NotRange.DataIndex") c.dataIndexMin = c.dataIndexMax = static_cast<std::uint16_t>(v);
             else if (field == "NotButton.LogicalMin" || field == "Button.LogicalMin") c.logicalMin = static_cast<std::int32_t>(v);
             else if (field == "NotButton.LogicalMax" || field == "Button.LogicalMax") c.logicalMax = static_cast<std::int32_t>(v);
         }

@@ -21,6 +21,8 @@ struct PpDataCap {
     std::uint16_t usageMax = 0;
     std::int32_t logicalMin = 0;
     std::int32_t logicalMax = 0;
+    std::uint16_t dataIndexMin = 0;
+    std::uint16_t dataIndexMax = 0;
 };
 
 struct PpDataCapsInfo {
