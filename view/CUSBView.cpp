@@ -114,7 +114,6 @@ void CUSBView::paintEvent(QPaintEvent* event) {
 // The surface follows the client size; the layout does not (it waits for the next
 // activation or display change).
 void CUSBView::resizeEvent(QResizeEvent* event) {
-    EnsureSurface();
-    invalid_ = QRegion(surface_.rect());
+    EnsureSurface();  // a new size means a new surface, painted in full
     QWidget::resizeEvent(event);
 }

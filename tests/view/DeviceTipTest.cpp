@@ -23,7 +23,7 @@ protected:
         view.setInputs(scene.inputs);
         view.resize(800, 500);
         view.CalcLayout();
-        view.RedrawNow();
+        (void)view.grab();  // delivers the pending resize and the first paint
     }
     // Text extent in the tip font, as the box measures it.
     zp::gdi::Size Measure(const std::string& text) {
