@@ -56,11 +56,11 @@ std::optional<std::string> HidrawOfInterface(const fs::path& interfaceDir) {
 
 }  // namespace
 
-SysfsDeviceDatabase::SysfsDeviceDatabase()
-    : root_(DefaultSysfsRoot()), hardware_(std::make_unique<UdevHardwareDatabase>()) {
-    std::error_code ec;
-    if (fs::equivalent(root_, "/sys", ec)) devRoot_ = fs::path("/dev");
-}
+SysfsDeviceDatabase::SysfsDeviceDatabase() : SysfsDeviceDatabase(DefaultSysfsRoot()) {}
+
+SysfsDeviceDatabase::SysfsDeviceDatabase(fs::path sysfsRoot)
+    : root_(std::move(sysfsRoot)), devRoot_(LiveDevRoot(root_)),
+      hardware_(std::make_unique<UdevHardwareDatabase>()) {}
 
 SysfsDeviceDatabase::SysfsDeviceDatabase(fs::path sysfsRoot, std::optional<fs::path> devRoot,
                                          std::unique_ptr<HardwareDatabase> hardware)

@@ -17,6 +17,8 @@ public:
     // HID paths name /dev/hidrawN for the live tree only; a copied tree's hidraw
     // numbers say nothing about this machine's nodes.
     SysfsDeviceDatabase();
+    // The tree at sysfsRoot, with the same rule for hidraw paths and the udev hwdb.
+    explicit SysfsDeviceDatabase(std::filesystem::path sysfsRoot);
     // devRoot: where hidrawN nodes live (none: no HID paths); hardware: may be null.
     SysfsDeviceDatabase(std::filesystem::path sysfsRoot, std::optional<std::filesystem::path> devRoot,
                         std::unique_ptr<HardwareDatabase> hardware);

@@ -90,6 +90,12 @@ fs::path DefaultSysfsRoot() {
     return (root && *root) ? fs::path(root) : fs::path("/sys");
 }
 
+std::optional<fs::path> LiveDevRoot(const fs::path& sysfsRoot) {
+    std::error_code ec;
+    if (fs::equivalent(sysfsRoot, "/sys", ec)) return fs::path("/dev");
+    return std::nullopt;
+}
+
 std::vector<std::string> InterfaceNames(const fs::path& deviceDir, std::string_view deviceName) {
     std::vector<std::pair<std::uint32_t, std::string>> found;
     std::error_code ec;

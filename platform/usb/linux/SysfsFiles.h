@@ -33,6 +33,10 @@ bool IsPlainEntryName(std::string_view name);
 // The sysfs root to use: ZELLPORT_SYSFS_ROOT when set and not empty, else /sys.
 std::filesystem::path DefaultSysfsRoot();
 
+// /dev for the live tree (/sys itself); none for any other: a copied tree's device
+// numbers name whatever devices this machine happens to have.
+std::optional<std::filesystem::path> LiveDevRoot(const std::filesystem::path& sysfsRoot);
+
 // Where the USB devices of a tree are listed by name.
 inline std::filesystem::path UsbDevicesDir(const std::filesystem::path& root) {
     return root / "bus" / "usb" / "devices";

@@ -31,10 +31,9 @@ std::vector<std::pair<std::uint32_t, std::string>> RootHubsByBus(const fs::path&
 
 }  // namespace
 
-SysfsHost::SysfsHost() : root_(sysfs::DefaultSysfsRoot()) {
-    std::error_code ec;
-    if (fs::equivalent(root_, "/sys", ec)) devRoot_ = fs::path("/dev");
-}
+SysfsHost::SysfsHost() : SysfsHost(sysfs::DefaultSysfsRoot()) {}
+
+SysfsHost::SysfsHost(fs::path sysfsRoot) : root_(std::move(sysfsRoot)), devRoot_(sysfs::LiveDevRoot(root_)) {}
 
 SysfsHost::SysfsHost(fs::path sysfsRoot, std::optional<fs::path> devRoot)
     : root_(std::move(sysfsRoot)), devRoot_(std::move(devRoot)) {}

@@ -15,9 +15,10 @@ public:
     // /dev/bus/usb only for the live tree: a copied tree's device numbers name
     // whatever devices this machine happens to have.
     SysfsHost();
+    // The tree at sysfsRoot, with the same rule for /dev/bus/usb.
+    explicit SysfsHost(std::filesystem::path sysfsRoot);
     // devRoot: where bus/usb/BBB/DDD nodes live; none answers strings from attributes.
-    explicit SysfsHost(std::filesystem::path sysfsRoot,
-                       std::optional<std::filesystem::path> devRoot = std::nullopt);
+    SysfsHost(std::filesystem::path sysfsRoot, std::optional<std::filesystem::path> devRoot);
 
     Handle OpenHostController(int index) override;
     Handle OpenHub(std::string_view name) override;
