@@ -1,0 +1,152 @@
+// zellportctl status on the Linux backends: sysfs trees a real kernel showed (no
+// switch there), and a generated tree with the switch whose controller node answers
+// like the switch's firmware.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "KernelTree.h"
+#include "TempDir.h"
+#include "TreeBuilder.h"
+#include "cli/CtlCommand.h"
+#include "platform/Backends.h"
+#include "platform/Handle.h"
+#include "platform/hid/Access.h"
+#include "platform/usb/linux/SysfsDeviceDatabase.h"
+#include "platform/usb/linux/SysfsHost.h"
+#include "sim/Firmware.h"
+#include "sim/ReportDescriptors.h"
+#include "sim/WorldEdits.h"
+
+namespace zp::cli {
+namespace {
+
+int Status(std::ostringstream& out, std::ostringstream& err) {
+    return RunCtlCommandLine({"status", "--json"}, out, err);
+}
+
+TEST(StatusOnLinuxBackends, RealKernelTreesWithoutTheSwitchExitWithNoSwitch) {
+    for (const char* name : {"xhci-hub-chain", "ehci-uhci-ohci-root"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::path scenario = std::filesystem::path(ZELLPORT_SHARED_FIXTURES) / "sysfs" / name;
+        if (!std::filesystem::exists(scenario / "links.txt"))
+            GTEST_SKIP() << "shared fixture " << scenario << " is not there";
+        zp::testing::TempDir scratch;
+        std::string error;
+        std::filesystem::path root = zp::testing::MaterializeKernelTree(scenario, scratch.path(), error);
+        ASSERT_FALSE(root.empty()) << error;
+        usb::SysfsHost host(root);
+        usb::SysfsDeviceDatabase database(root, std::nullopt, nullptr);
+        ScopedBackends installed(Backends{&host, &database, nullptr, nullptr});
+        std::ostringstream out, err;
+        EXPECT_EQ(Status(out, err), kCtlNoSwitch);
+        EXPECT_NE(err.str().find("no switch found"), std::string::npos);
+        EXPECT_EQ(OpenHandleCount(), 0u);
+    }
+}
+
+// The controller's hidraw node, answered by the firmware on a world held in memory.
+class FirmwareNode : public hid::Device {
+public:
+    FirmwareNode(sim::World& world, int reader) : world_(world), reader_(reader) {}
+    bool GetAttributes(hid::Attributes& out) override {
+        out = {ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_CONTROLLER_PID, 0x0100};
+        return true;
+    }
+    bool GetReportDescriptor(std::vector<std::uint8_t>& out) override {
+        out = sim::ControllerReportDescriptor();
+        return true;
+    }
+    bool GetFeature(std::span<std::uint8_t> report) override {
+        return sim::ReadFeatureReport(world_, 0, reader_, report);
+    }
+    bool SetFeature(std::span<const std::uint8_t> report) override {
+        return sim::WriteFeatureReport(world_, 0, report);
+    }
+
+private:
+    sim::World& world_;
+    int reader_;
+};
+
+class FirmwareAccess : public hid::Access {
+public:
+    FirmwareAccess(std::string node, sim::World& world, int reader) : node_(std::move(node)), world_(world), reader_(reader) {}
+    Handle Open(std::string_view path) override {
+        if (path != node_) return nullptr;
+        return RegisterHandle(std::make_unique<FirmwareNode>(world_, reader_));
+    }
+
+private:
+    std::string node_;
+    sim::World& world_;
+    int reader_;
+};
+
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+    std::string out;
+    char two[3];
+    for (std::uint8_t b : bytes) {
+        std::snprintf(two, sizeof two, "%02x", b);
+        out += two;
+    }
+    return out;
+}
+
+TEST(StatusOnLinuxBackends, SwitchInASysfsTreeIsReportedLikeOnTheSimulator) {
+    zp::testing::TempDir scratch;
+    std::filesystem::path root = scratch.path() / "sys";
+    std::filesystem::path dev = scratch.path() / "dev";
+    std::filesystem::create_directories(dev);
+    char ids[64];
+    std::snprintf(ids, sizeof ids, "vid=%04x pid=%04x", ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_HUB_PID);
+    std::string hubIds = ids;
+    std::snprintf(ids, sizeof ids, "vid=%04x pid=%04x", ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_CONTROLLER_PID);
+    std::string controllerIds = ids;
+    std::string error;
+    ASSERT_TRUE(zp::testing::BuildUsbTree(
+        "device usb1 vid=1d6b pid=0002 class=09 maxchild=4 strings=3,2,1 product=\"xHCI Host Controller\"\n"
+        "  iface 0 09/00/00 driver=hub\n"
+        "device 1-2 " + hubIds + " class=09 maxchild=5 strings=1,2,0 product=\"Switch Hub\"\n"
+        "  iface 0 09/00/00 driver=hub\n"
+        "device 1-2.1 " + controllerIds + " strings=1,2,0 product=\"Switch Controller\"\n"
+        "  iface 0 03/00/00 driver=usbhid hidraw=0 rdesc=" + Hex(sim::ControllerReportDescriptor()) + "\n"
+        "device 1-2.3 vid=1209 pid=7301 strings=1,2,3 product=\"Pocket Drive\"\n"
+        "  iface 0 08/06/50 driver=usb-storage\n",
+        root, error))
+        << error;
+
+    // This computer is PC 2: the storage device on port 2 is switched to it.
+    sim::World world = sim::NewWorld(4);
+    ASSERT_TRUE(sim::PlugDevice(world, "2", "storage", error));
+    ASSERT_TRUE(sim::SwitchPortTo(world, "2", 2, error));
+    ASSERT_TRUE(sim::PlugDevice(world, "4", "mouse", error));  // switched to PC 1: not in this tree
+
+    usb::SysfsHost host(root);
+    usb::SysfsDeviceDatabase database(root, dev, nullptr);
+    FirmwareAccess access((dev / "hidraw0").string(), world, 1);
+    ScopedBackends installed(Backends{&host, &database, &access, nullptr});
+    std::ostringstream out, err;
+    ASSERT_EQ(Status(out, err), kCtlDone) << err.str();
+    EXPECT_EQ(OpenHandleCount(), 0u);
+
+    nlohmann::json s = nlohmann::json::parse(out.str());
+    EXPECT_EQ(s["computer"], 2);
+    EXPECT_EQ(s["switch"]["controller"], 0);
+    EXPECT_EQ(s["switch"]["rootPort"], 2);
+    const nlohmann::json& storage = s["ports"][1];
+    EXPECT_EQ(storage["switchedHere"], true);
+    EXPECT_EQ(storage["seen"]["status"], "PortDevice");
+    EXPECT_EQ(storage["seen"]["classBytes"], nlohmann::json({8, 6, 0x50}));
+    EXPECT_EQ(storage["seen"]["kind"], 6);
+    const nlohmann::json& mouse = s["ports"][3];
+    EXPECT_EQ(mouse["attached"], true);
+    EXPECT_EQ(mouse["switchedTo"], 1);
+    EXPECT_EQ(mouse["seen"]["statusCode"], 0);
+}
+
+}  // namespace
+}  // namespace zp::cli

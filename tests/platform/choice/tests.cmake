@@ -1,0 +1,6 @@
+if(TARGET ZellportBackendChoice)
+  add_executable(backend_choice_tests ${CMAKE_CURRENT_LIST_DIR}/BackendChoiceTest.cpp)
+  zellport_target(backend_choice_tests)
+  target_link_libraries(backend_choice_tests PRIVATE ZellportBackendChoice GTest::gtest_main)
+  gtest_discover_tests(backend_choice_tests)
+endif()
