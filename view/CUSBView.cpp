@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "app/CMainFrame.h"
-#include "app/CSwitchApp.h"
 #include "platform/gdi/DeviceContext.h"
 #include "view/GdiRect.h"
 
@@ -36,16 +34,6 @@ QImage& CUSBView::surface() {
 }
 
 Rect CUSBView::ClientRect() const { return Rect{0, 0, width(), height()}; }
-
-zp::view::ViewInputs CUSBView::inputs() const {
-    if (mainFrame_ == nullptr) return fallbackInputs_;
-    zp::view::ViewInputs in;
-    in.screenWidth = mainFrame_->screenWidth;
-    in.notConnected = mainFrame_->notConnected;
-    in.defaultPrinterPortActive = mainFrame_->defaultPrinterPortActive;
-    in.pictureList = mainFrame_->app() != nullptr ? &mainFrame_->app()->pictureList : nullptr;
-    return in;
-}
 
 zp::view::DrawInputs CUSBView::drawInputs() const {
     const zp::view::ViewInputs in = inputs();
