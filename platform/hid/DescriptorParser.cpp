@@ -118,7 +118,8 @@ bool DescriptorParser::OnLocal(const Item& item) {
 }
 
 // A 4-byte usage carries its own page; a shorter one takes the page in force now.
-// Inside a delimited set only the first usage counts: the others are its aliases.
+// Inside a delimited set only the first usage counts: the others are its aliases. A
+// Usage Minimum or Maximum without its partner names nothing.
 void DescriptorParser::AddUsage(const Item& item, PartialUsage* rangePart) {
     if (locals_.inDelimiter && locals_.delimiterSetHasUsage) return;
     const std::uint16_t page = item.size == 4 ? static_cast<std::uint16_t>(item.data >> 16) : globals_.usagePage;
