@@ -38,9 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (tlc->GetUsageValue(type, cap.usagePage, cap.linkCollection, u, back, copy) != UsageStatus::Success) {
                     continue;  // another cap of the same usage in another report may have taken byte 0
                 }
-                // What comes back is what went in, cut to the field's width.
+                // What comes back is what went in, cut to the field's width, when this cap is
+                // the only field of the usage in its report.
+                std::size_t sameField = 0;
+                for (const zp::hid::ReportCap& other : tlc->valueCaps(type)) {
+                    if (other.usagePage == cap.usagePage && other.reportId == cap.reportId &&
+                        u >= other.usageMin && u <= other.usageMax) {
+                        ++sameField;
+                    }
+                }
                 const std::uint32_t mask = cap.bitSize >= 32 ? ~0u : ((1u << cap.bitSize) - 1u);
-                if (copy[0] == cap.reportId && back != (written & mask)) std::abort();
+                if (sameField == 1 && copy[0] == cap.reportId && back != (written & mask)) std::abort();
             }
         }
         // Arbitrary pages and usages from the input.
