@@ -1,31 +1,28 @@
 #include "platform/gdi/Bitmap.h"
 
 #include <QByteArray>
-#include <QFile>
+#include <QResource>
 #include <QString>
 
+#include "platform/gdi/BmpDecoder.h"
+
 namespace zp::gdi {
-namespace {
-
-// biBitCount of a BMP file with a BITMAPINFOHEADER (or a later header); 0 if the bytes
-// are not such a file.
-std::int32_t StoredBitsPerPixel(const QByteArray& file) {
-    if (file.size() < 30 || file[0] != 'B' || file[1] != 'M') return 0;
-    const auto byte = [&](int i) { return std::int32_t(static_cast<unsigned char>(file[i])); };
-    return byte(28) | (byte(29) << 8);
-}
-
-}  // namespace
 
 std::optional<Bitmap> Bitmap::LoadResource(std::int32_t id) {
-    QFile file(QStringLiteral(":/bitmaps/%1.bmp").arg(id));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    const std::int32_t depth = StoredBitsPerPixel(bytes);
-    if (depth == 0) return std::nullopt;
-    QImage image;
-    if (!image.loadFromData(bytes, "BMP") || image.isNull()) return std::nullopt;
-    return Bitmap(image, depth);
+    // Pictures are loaded on every paint: read them straight from the embedded data.
+    const QResource resource(QStringLiteral(":/bitmaps/%1.bmp").arg(id));
+    if (!resource.isValid()) return std::nullopt;
+    QByteArray unpacked;
+    std::span<const std::uint8_t> bytes;
+    if (resource.compressionAlgorithm() == QResource::NoCompression) {
+        bytes = {resource.data(), std::size_t(resource.size())};
+    } else {
+        unpacked = resource.uncompressedData();
+        bytes = {reinterpret_cast<const std::uint8_t*>(unpacked.constData()), std::size_t(unpacked.size())};
+    }
+    std::optional<DecodedBmp> decoded = DecodeBmp(bytes);
+    if (!decoded) return std::nullopt;
+    return Bitmap(decoded->image, decoded->bitsPerPixel);
 }
 
 Bitmap::Bitmap(const QImage& image, std::int32_t bitsPerPixel)

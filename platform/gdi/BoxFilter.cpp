@@ -7,16 +7,14 @@
 namespace zp::gdi {
 namespace {
 
-// One target column (or row) of the box filter: the source pixels it covers and how
-// much of each, in units where the whole target pixel weighs `total`.
-struct Tap {
-    std::int32_t source;
-    std::uint32_t weight;
-};
-
+// The target columns (or rows) first..last of the box filter: for each, the first source
+// pixel it covers and the share of it and of the next span - 1 pixels, in units where the
+// whole target pixel weighs the source length s. Every target pixel gets the same number
+// of taps (the last ones of weight 0 where it needs fewer) so the loops do not branch.
 struct Taps {
-    std::vector<std::uint32_t> start;  // offset into taps for each target index, plus end
-    std::vector<Tap> taps;
+    std::int32_t span = 1;
+    std::vector<std::int32_t> first;
+    std::vector<std::uint32_t> weight;  // span entries per target pixel
 };
 
 // Target pixel i covers [i*s, (i+1)*s) and source pixel j covers [j*d, (j+1)*d) on a
@@ -24,17 +22,21 @@ struct Taps {
 // target pixel add up to exactly s.
 Taps BuildTaps(std::int32_t s, std::int32_t d, std::int32_t first, std::int32_t last) {
     Taps t;
-    t.start.reserve(std::size_t(last - first) + 1);
     for (std::int32_t i = first; i < last; ++i) {
-        t.start.push_back(std::uint32_t(t.taps.size()));
-        const std::int64_t lo = std::int64_t(i) * s;
-        const std::int64_t hi = lo + s;
-        for (std::int64_t j = lo / d; j * d < hi; ++j) {
+        const std::int64_t lo = std::int64_t(i) * s, hi = lo + s;
+        const std::int64_t j0 = lo / d, j1 = (hi - 1) / d;
+        t.span = std::max<std::int32_t>(t.span, std::int32_t(j1 - j0 + 1));
+    }
+    for (std::int32_t i = first; i < last; ++i) {
+        const std::int64_t lo = std::int64_t(i) * s, hi = lo + s;
+        // Start early enough that all span taps stay inside the source.
+        const std::int64_t j0 = std::min<std::int64_t>(lo / d, std::int64_t(s) - t.span);
+        t.first.push_back(std::int32_t(j0));
+        for (std::int64_t j = j0; j < j0 + t.span; ++j) {
             const std::int64_t overlap = std::min(hi, (j + 1) * d) - std::max(lo, j * d);
-            if (overlap > 0) t.taps.push_back({std::int32_t(j), std::uint32_t(overlap)});
+            t.weight.push_back(std::uint32_t(std::max<std::int64_t>(overlap, 0)));
         }
     }
-    t.start.push_back(std::uint32_t(t.taps.size()));
     return t;
 }
 
@@ -45,6 +47,28 @@ bool VisibleSpan(std::int32_t origin, std::int32_t length, std::int32_t limit, s
     last = std::min(length, limit - origin);
     return first < last;
 }
+
+// sum / total rounded to nearest, without a 64-bit division per channel. While the
+// dividend stays below 2^32, q = (n * m) >> 64 with m = floor(2^64 / total) + 1 is the
+// exact quotient: the error n * (m - 2^64 / total) / 2^64 is below 2^-32, less than the
+// distance 1 / total from any fraction n / total to the next integer.
+class AreaDivider {
+public:
+    explicit AreaDivider(std::uint64_t total)
+        : total_(total), half_(total / 2), multiplier_(~std::uint64_t(0) / total + 1),
+          fast_(total > 1 && 255 * total + total / 2 < (std::uint64_t(1) << 32)) {}
+    int operator()(std::uint64_t sum) const {
+        const std::uint64_t n = sum + half_;
+        if (!fast_) return int(n / total_);
+        return int((static_cast<unsigned __int128>(n) * multiplier_) >> 64);
+    }
+
+private:
+    std::uint64_t total_;
+    std::uint64_t half_;
+    std::uint64_t multiplier_;
+    bool fast_;
+};
 
 bool ValidInputs(const QImage& source, const QRect& sourceRect, const QImage& target,
                  const QRect& targetRect) {
@@ -67,8 +91,8 @@ bool BoxStretch(const QImage& source, const QRect& sourceRect, QImage& target,
 
     const Taps cols = BuildTaps(sw, dw, x0, x1);
     const Taps rows = BuildTaps(sh, dh, y0, y1);
-    const std::int32_t rowFirst = rows.taps.front().source;
-    const std::int32_t rowLast = rows.taps.back().source + 1;
+    const std::int32_t rowFirst = rows.first.front();
+    const std::int32_t rowLast = rows.first.back() + rows.span;
     const std::size_t width = std::size_t(x1 - x0);
 
     // Horizontal pass over just the source rows that the visible target rows use;
@@ -79,13 +103,13 @@ bool BoxStretch(const QImage& source, const QRect& sourceRect, QImage& target,
             reinterpret_cast<const QRgb*>(source.constScanLine(sourceRect.y() + r)) + sourceRect.x();
         std::uint32_t* out = &across[std::size_t(r - rowFirst) * width * 3];
         for (std::size_t c = 0; c < width; ++c) {
+            const QRgb* in = line + cols.first[c];
+            const std::uint32_t* w = &cols.weight[c * std::size_t(cols.span)];
             std::uint32_t red = 0, green = 0, blue = 0;
-            for (std::uint32_t k = cols.start[c]; k < cols.start[c + 1]; ++k) {
-                const QRgb p = line[cols.taps[k].source];
-                const std::uint32_t w = cols.taps[k].weight;
-                red += std::uint32_t(qRed(p)) * w;
-                green += std::uint32_t(qGreen(p)) * w;
-                blue += std::uint32_t(qBlue(p)) * w;
+            for (std::int32_t k = 0; k < cols.span; ++k) {
+                red += std::uint32_t(qRed(in[k])) * w[k];
+                green += std::uint32_t(qGreen(in[k])) * w[k];
+                blue += std::uint32_t(qBlue(in[k])) * w[k];
             }
             out[3 * c] = red;
             out[3 * c + 1] = green;
@@ -93,24 +117,19 @@ bool BoxStretch(const QImage& source, const QRect& sourceRect, QImage& target,
         }
     }
 
-    const std::uint64_t total = std::uint64_t(sw) * std::uint64_t(sh);
+    const AreaDivider divide(std::uint64_t(sw) * std::uint64_t(sh));
+    std::vector<std::uint64_t> sums(width * 3);
     for (std::int32_t r = y0; r < y1; ++r) {
-        auto* line = reinterpret_cast<QRgb*>(target.scanLine(targetRect.y() + r)) + targetRect.x();
         const std::size_t rowIndex = std::size_t(r - y0);
-        for (std::size_t c = 0; c < width; ++c) {
-            std::uint64_t red = 0, green = 0, blue = 0;
-            for (std::uint32_t k = rows.start[rowIndex]; k < rows.start[rowIndex + 1]; ++k) {
-                const std::uint32_t* in =
-                    &across[(std::size_t(rows.taps[k].source - rowFirst) * width + c) * 3];
-                const std::uint64_t w = rows.taps[k].weight;
-                red += in[0] * w;
-                green += in[1] * w;
-                blue += in[2] * w;
-            }
-            line[x0 + std::int32_t(c)] = qRgb(int((red + total / 2) / total),
-                                              int((green + total / 2) / total),
-                                              int((blue + total / 2) / total));
+        std::fill(sums.begin(), sums.end(), 0);
+        for (std::int32_t k = 0; k < rows.span; ++k) {
+            const std::uint64_t w = rows.weight[rowIndex * std::size_t(rows.span) + std::size_t(k)];
+            const std::uint32_t* in = &across[std::size_t(rows.first[rowIndex] + k - rowFirst) * width * 3];
+            for (std::size_t c = 0; c < width * 3; ++c) sums[c] += in[c] * w;
         }
+        auto* line = reinterpret_cast<QRgb*>(target.scanLine(targetRect.y() + r)) + targetRect.x();
+        for (std::size_t c = 0; c < width; ++c)
+            line[x0 + std::int32_t(c)] = qRgb(divide(sums[3 * c]), divide(sums[3 * c + 1]), divide(sums[3 * c + 2]));
     }
     return true;
 }

@@ -9,15 +9,16 @@
 namespace zp::gdi {
 namespace {
 
-// source where it is not the key colour, fill(x, y) where it is.
-template <typename Fill>
-QImage ReplaceKey(const QImage& source, QRgb key, Fill fill) {
-    QImage out(source.size(), QImage::Format_RGB32);
-    for (int y = 0; y < source.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+// source where it is not the key colour; where it is, fill's pixel, or beyond fill's
+// size the colour beyond.
+QImage ReplaceKey(const QImage& source, QRgb key, const QImage& fill, QRgb beyond) {
+    QImage out = source.copy();
+    const QRgb keyRgb = key & 0x00FFFFFFu;
+    for (int y = 0; y < out.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < source.width(); ++x)
-            line[x] = (in[x] & 0x00FFFFFFu) == (key & 0x00FFFFFFu) ? fill(x, y) : in[x];
+        const QRgb* under = y < fill.height() ? reinterpret_cast<const QRgb*>(fill.constScanLine(y)) : nullptr;
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] & 0x00FFFFFFu) == keyRgb) line[x] = under && x < fill.width() ? under[x] : beyond;
     }
     return out;
 }
@@ -43,10 +44,7 @@ bool DeviceContext::DrawKeyedBitmap(const Bitmap& source, const Rect& target, Co
     if (!backdrop) return false;
     // Beyond the backdrop's own pixels white as well: the composition is to equal the key
     // colour replaced by white, for pictures larger than the backdrop too.
-    const QImage& white = backdrop->image();
-    const QImage composed = ReplaceKey(source.image(), ToQRgb(key), [&](int x, int y) {
-        return x < white.width() && y < white.height() ? white.pixel(x, y) : qRgb(255, 255, 255);
-    });
+    const QImage composed = ReplaceKey(source.image(), ToQRgb(key), backdrop->image(), qRgb(255, 255, 255));
     return StretchBlt(target.left, target.top, target.width(), target.height(), composed, 0, 0,
                       composed.width(), composed.height());
 }
@@ -62,9 +60,7 @@ bool DeviceContext::DrawTransparent(const Bitmap& source, std::int32_t x, std::i
     QImage back(w, h, QImage::Format_RGB32);
     bool ok = BoxStretch(under, under.rect(), back, back.rect());
     if (ok) {
-        const QImage composed = ReplaceKey(source.image(), ToQRgb(key), [&](int px, int py) {
-            return back.pixel(px, py);
-        });
+        const QImage composed = ReplaceKey(source.image(), ToQRgb(key), back, qRgb(255, 255, 255));
         ok = StretchBlt(x, y, width, height, composed, 0, 0, w, h);
     }
     SetStretchBltMode(old);

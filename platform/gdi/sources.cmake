@@ -2,6 +2,7 @@
 if(TARGET Qt6::Gui)
   add_library(ZellportGdi STATIC
     ${CMAKE_CURRENT_LIST_DIR}/Bitmap.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BmpDecoder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BoxFilter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceContext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceContextBlit.cpp

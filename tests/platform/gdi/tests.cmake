@@ -3,6 +3,7 @@ if(TARGET ZellportGdi)
   add_executable(gdi_tests
     ${CMAKE_CURRENT_LIST_DIR}/GuiTestMain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BoxFilterTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BmpDecoderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BitmapResourcesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyedCompositionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextDrawingTest.cpp
