@@ -41,6 +41,7 @@ SysfsHub::SysfsHub(fs::path root, std::optional<fs::path> devRoot, std::string n
 fs::path SysfsHub::DeviceDir(const std::string& name) const { return UsbDevicesDir(root_) / name; }
 
 std::optional<std::uint8_t> SysfsHub::NumberOfPorts() {
+    if (ports_) return ports_;
     fs::path dir = DeviceDir(name_);
     auto d = ReadDeviceDescriptor(dir);
     if (!d || d->bDeviceClass != kHubClass) return std::nullopt;
@@ -49,7 +50,8 @@ std::optional<std::uint8_t> SysfsHub::NumberOfPorts() {
     // The hub descriptor's port count is one byte; anything else is not a port count.
     auto count = ParseDecimal(*text, 255);
     if (!count) return std::nullopt;
-    return static_cast<std::uint8_t>(*count);
+    ports_ = static_cast<std::uint8_t>(*count);
+    return ports_;
 }
 
 std::optional<std::string> SysfsHub::ChildOnPort(std::uint32_t port) {

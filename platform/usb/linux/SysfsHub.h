@@ -32,6 +32,8 @@ private:
     std::filesystem::path root_;
     std::optional<std::filesystem::path> devRoot_;
     std::string name_;
+    // A hub's port count is fixed for as long as the hub exists; read it once per open.
+    std::optional<std::uint8_t> ports_;
 };
 
 // A host controller: the root hub it carries is all it can tell.
