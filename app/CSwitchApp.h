@@ -21,6 +21,7 @@
 
 class CMainFrame;
 class CUSBDoc;
+namespace zp { class DeviceEventSource; }
 class CUSBView;
 namespace zp::ui { class SingleInstance; }
 
@@ -70,6 +71,10 @@ public:
     // Replaceable by tests: the message box and the start of a process.
     zp::ui::MessageBoxFunction messageBox;
     zp::ui::ProcessLauncher launchProcess;
+
+    // Where changes of this computer's USB tree are reported: the backends' source,
+    // set by whoever installed them (main(), or a test); none without one.
+    zp::DeviceEventSource* deviceEvents = nullptr;
 
     // The command line as given, kept for the framework-style processing of start-up.
     std::string commandLine;

@@ -1,12 +1,28 @@
 #include <QApplication>
 
+#include <cstdio>
+#include <optional>
+#include <string>
+
 #include "app/CSwitchApp.h"
+#include "platform/choice/BackendChoice.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty()) arguments.removeFirst();
+
+    // The simulator or the Linux backends, chosen once from the environment.
+    std::string error;
+    std::optional<zp::BackendSettings> settings = zp::BackendChoice::SettingsFromEnvironment(error);
+    if (!settings) {
+        std::fprintf(stderr, "Zellport: %s\n", error.c_str());
+        return 2;
+    }
+    zp::BackendChoice backends(*settings);
+
     CSwitchApp app(arguments);
+    app.deviceEvents = &backends.events();
     // A start that ends early still runs the exit hook, which releases what it took.
     if (!app.InitInstance()) return app.ExitInstance();
     application.exec();
