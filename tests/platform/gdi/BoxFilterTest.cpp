@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "ImageHelpers.h"
@@ -37,12 +39,54 @@ TEST(BoxStretch, AveragesEachTargetPixelOverTheAreaItCovers) {
         {{0, 255}, 3, {0, 128, 255}},             // the middle target pixel straddles the edge
         {{0, 255}, 4, {0, 0, 255, 255}},          // an exact doubling stays sharp
         {{100}, 5, {100, 100, 100, 100, 100}},
+        {{0, 50, 100, 150, 200}, 2, {40, 160}},   // 2.5 source pixels each, three taps
     };
     for (const auto& c : cases) {
         const QImage source = Row(c.source);
         QImage target = Solid(c.targetWidth, 1, qRgb(7, 7, 7));
         ASSERT_TRUE(BoxStretch(source, source.rect(), target, target.rect()));
         EXPECT_EQ(Greys(target), c.expected) << "from " << c.source.size() << " to " << c.targetWidth;
+    }
+}
+
+// The filter written the plain way: every source pixel's overlap with every target pixel.
+QImage Reference(const QImage& source, int dw, int dh) {
+    const int sw = source.width(), sh = source.height();
+    QImage out(dw, dh, QImage::Format_RGB32);
+    const auto overlap = [](std::int64_t i, std::int64_t s, std::int64_t j, std::int64_t d) {
+        return std::max<std::int64_t>(0, std::min((i + 1) * s, (j + 1) * d) - std::max(i * s, j * d));
+    };
+    for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x) {
+            std::int64_t sum[3] = {};
+            for (int sy = 0; sy < sh; ++sy)
+                for (int sx = 0; sx < sw; ++sx) {
+                    const std::int64_t w = overlap(x, sw, sx, dw) * overlap(y, sh, sy, dh);
+                    const QRgb p = source.pixel(sx, sy);
+                    sum[0] += qRed(p) * w;
+                    sum[1] += qGreen(p) * w;
+                    sum[2] += qBlue(p) * w;
+                }
+            const std::int64_t total = std::int64_t(sw) * sh;
+            out.setPixel(x, y, qRgb(int((sum[0] + total / 2) / total), int((sum[1] + total / 2) / total),
+                                    int((sum[2] + total / 2) / total)));
+        }
+    return out;
+}
+
+TEST(BoxStretch, AgreesWithThePlainAreaSumForManySizes) {
+    QImage source(13, 11, QImage::Format_RGB32);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            source.setPixel(x, y, qRgb(int(seed >> 24), int((seed >> 16) & 0xFF), int((seed >> 8) & 0xFF)));
+        }
+    for (const QSize size : {QSize(13, 11), QSize(1, 1), QSize(5, 4), QSize(12, 10), QSize(14, 12), QSize(29, 7),
+                             QSize(55, 55), QSize(3, 40)}) {
+        QImage target = Solid(size.width(), size.height(), 0);
+        ASSERT_TRUE(BoxStretch(source, source.rect(), target, target.rect()));
+        EXPECT_EQ(target, Reference(source, size.width(), size.height())) << size.width() << "x" << size.height();
     }
 }
 
