@@ -64,7 +64,9 @@ UsbDeviceNode::Result UsbDeviceNode::GetDescriptor(std::uint16_t wValue, std::ui
     do {
         got = ::ioctl(fd_, USBDEVFS_CONTROL, &transfer);
     } while (got < 0 && errno == EINTR);
-    if (got < 0) return (errno == EPERM || errno == EACCES) ? Result::NotPermitted : Result::Failed;
+    // Refused, or not a usbfs node after all: the caller falls back to what sysfs kept.
+    if (got < 0)
+        return (errno == EPERM || errno == EACCES || errno == ENOTTY) ? Result::NotPermitted : Result::Failed;
     count = static_cast<std::size_t>(got);
     return Result::Transferred;
 }

@@ -21,6 +21,7 @@ public:
     UsbDeviceNode(const UsbDeviceNode&) = delete;
     ~UsbDeviceNode();
 
+    // NotPermitted: the node cannot be used for this (access refused, not usbfs).
     enum class Result { Transferred, Failed, NotPermitted };
     // A standard GET_DESCRIPTOR to the device; count is the bytes transferred.
     Result GetDescriptor(std::uint16_t wValue, std::uint16_t wIndex, std::span<std::uint8_t> data,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "KernelTree.h"
@@ -190,6 +191,34 @@ TEST_F(SysfsHostTest, StringDescriptorsFromAttributes) {
     EXPECT_EQ(longest->size(), 254u);
     EXPECT_EQ(ask(3, 2, 0x0409), (Bytes{8, 3, 'a', 0, 0xFD, 0xFF, 'b', 0}));
     EXPECT_EQ(ask(4, 2, 0x0409), std::nullopt);
+}
+
+// A node under the device root is used only when it is that device's character device;
+// one that is not usbfs leaves the strings to the attributes as well.
+TEST_F(SysfsHostTest, DeviceNodeMustBeThisDevice) {
+    std::filesystem::path root = Build(std::string(kRootHub) +
+                                       "device 1-1 vid=1234 pid=0001 strings=0,2,0 product=\"Widget\"\n");
+    auto write = [&](const char* attribute, const char* text) {
+        std::ofstream(root / "bus/usb/devices/1-1" / attribute) << text << "\n";
+    };
+    write("busnum", "1");
+    write("devnum", "2");
+    std::filesystem::path devRoot = scratch_.path() / "dev";
+    std::filesystem::create_directories(devRoot / "bus/usb/001");
+    std::filesystem::create_symlink("/dev/null", devRoot / "bus/usb/001/002");
+    const Bytes widget = {14, 3, 'W', 0, 'i', 0, 'd', 0, 'g', 0, 'e', 0, 't', 0};
+
+    for (const char* numbers : {"189:1", "1:3"}) {  // another device's numbers; /dev/null's own
+        SCOPED_TRACE(numbers);
+        write("dev", numbers);
+        usb::SysfsHost host(root, devRoot);
+        HubHandle hub{host.OpenHub("usb1")};
+        Bytes data(255);
+        auto n = hub->DescriptorRequest(1, 0x0302, 0x0409, data);
+        ASSERT_TRUE(n);
+        data.resize(*n);
+        EXPECT_EQ(data, widget);
+    }
 }
 
 TEST_F(SysfsHostTest, DefaultRootComesFromTheEnvironment) {
