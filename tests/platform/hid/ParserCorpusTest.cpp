@@ -2,6 +2,7 @@
 // for 25 of their top-level collections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,6 +43,54 @@ TEST(ParserCorpus, EveryRealDescriptorParses) {
         EXPECT_FALSE(collections->empty()) << entry.path().filename();
     }
     EXPECT_EQ(files, 56);
+}
+
+// Feature bits per report id by a plain walk of the items: Report Size x Report Count of
+// every Feature item, Push/Pop honoured, the id byte counted. Knows nothing of caps.
+std::map<int, int> TallyFeatureLengths(const std::vector<std::uint8_t>& d) {
+    struct G { std::uint32_t size = 0, count = 0, id = 0; } g;
+    std::vector<G> stack;
+    std::map<int, std::uint32_t> bits;
+    for (std::size_t i = 0; i < d.size();) {
+        const std::uint8_t b = d[i];
+        const std::size_t n = (b & 3) == 3 ? 4 : (b & 3);
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < n; ++k) v |= std::uint32_t{d[i + 1 + k]} << (8 * k);
+        switch (b & 0xFC) {
+            case 0x74: g.size = v; break;
+            case 0x94: g.count = v; break;
+            case 0x84: g.id = v; break;
+            case 0xA4: stack.push_back(g); break;
+            case 0xB4: g = stack.back(); stack.pop_back(); break;
+            case 0xB0: bits[static_cast<int>(g.id)] += g.size * g.count; break;
+        }
+        i += 1 + n;
+    }
+    std::map<int, int> lengths;
+    for (const auto& [id, count] : bits) lengths[id] = static_cast<int>((count + 8 + 7) / 8);
+    return lengths;
+}
+
+TEST(ParserCorpus, FeatureLengthsOfEveryReportIdMatchAPlainTally) {
+    SKIP_WITHOUT_CORPUS();
+    int withFeatures = 0;
+    for (const auto& entry : fs::directory_iterator(kCorpus)) {
+        if (entry.path().extension() != ".bin") continue;
+        const auto bytes = ReadBytes(entry.path());
+        const auto collections = zp::hid::ParseTopLevelCollections(bytes);
+        ASSERT_TRUE(collections.has_value()) << entry.path().filename();
+        const auto expected = TallyFeatureLengths(bytes);
+        if (!expected.empty()) ++withFeatures;
+        for (int id = 0; id < 256; ++id) {
+            int ours = 0;
+            for (const auto& tlc : *collections) {
+                ours = std::max<int>(ours, tlc.reportByteLength(ReportType::Feature, static_cast<std::uint8_t>(id)));
+            }
+            const auto want = expected.find(id);
+            EXPECT_EQ(ours, want == expected.end() ? 0 : want->second) << entry.path().filename() << " report " << id;
+        }
+    }
+    EXPECT_EQ(withFeatures, 37);
 }
 
 // pp_data file stem -> descriptor file, as SOURCES.md pairs them.
