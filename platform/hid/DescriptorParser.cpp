@@ -61,7 +61,11 @@ bool DescriptorParser::OnMain(const Item& item) {
         case EndCollection: ok = OnEndCollection(); break;
         default: break;
     }
+    // Locals end with every main item; the usage list keeps its storage for the next.
+    std::vector<UsageEntry> usages = std::move(locals_.usages);
+    usages.clear();
     locals_ = Locals{};
+    locals_.usages = std::move(usages);
     return ok;
 }
 
