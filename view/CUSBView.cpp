@@ -78,7 +78,7 @@ void CUSBView::PaintInvalidated() {
     if (invalid_.isEmpty()) return;
     const QRegion area = invalid_;
     invalid_ = QRegion();
-    if (area.contains(surface_.rect()) && area.rectCount() == 1) {
+    if (area.rectCount() == 1 && area.boundingRect() == surface_.rect()) {
         zp::gdi::DeviceContext dc(surface_);
         OnDraw(dc);
         return;
