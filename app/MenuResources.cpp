@@ -4,10 +4,6 @@
 
 namespace {
 
-constexpr std::array kFrameFile{MenuItemResource{"E&xit", 57665}};
-constexpr std::array kFrameHelp{MenuItemResource{"&Contents\tF1", 32771}, MenuItemResource{"&About...", 57664}};
-constexpr std::array kFrameMenu{MenuResource{"&File", kFrameFile}, MenuResource{"&Help", kFrameHelp}};
-
 constexpr std::array kDocumentEdit{
     MenuItemResource{"Computer Name &1", 32773},
     MenuItemResource{"Computer Name &2", 32774},
@@ -21,5 +17,4 @@ constexpr std::array kDocumentMenu{MenuResource{"&Edit", kDocumentEdit}, MenuRes
 
 }  // namespace
 
-std::span<const MenuResource> FrameMenu() { return kFrameMenu; }
 std::span<const MenuResource> DocumentMenu() { return kDocumentMenu; }

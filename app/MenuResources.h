@@ -1,4 +1,5 @@
-// The menu resources: the frame's menu while no document is open, and the document's.
+// The menu resources. The frame's own menu (File, Help) would show only while no
+// document is open, which never happens: the one document lives as long as the frame.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,5 @@ struct MenuResource {
     std::span<const MenuItemResource> items;
 };
 
-// Menu 128: File and Help.
-std::span<const MenuResource> FrameMenu();
 // Menu 129: Edit and Help; shown while the child frame is active, which is always.
 std::span<const MenuResource> DocumentMenu();

@@ -49,7 +49,7 @@ std::size_t LoadString(std::uint32_t id, char* buffer, std::size_t bufferSize) {
     if (buffer == nullptr || bufferSize == 0) return 0;
     std::string_view text = StringView(id);
     std::size_t n = std::min(text.size(), bufferSize - 1);
-    std::memcpy(buffer, text.data(), n);
+    if (n > 0) std::memcpy(buffer, text.data(), n);  // an unknown id has no data at all
     buffer[n] = '\0';
     return n;
 }
