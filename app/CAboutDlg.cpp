@@ -45,7 +45,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     version_->move(du(44, 14, 0, 0).topLeft());
     version_->adjustSize();
 
-    secondLine_ = new QLabel(QStringLiteral("Four computers, four USB devices, one switch"), this);
+    secondLine_ = new QLabel(QStringLiteral("Utility for the USB sharing switch"), this);
     secondLine_->setGeometry(du(44, 30, 146, 8));
 
     ok_ = new QPushButton(QStringLiteral("OK"), this);

@@ -39,6 +39,7 @@ top=$!
 top_id=$(window "USB Zellport")
 sleep 0.5
 describe "$top_id" | tee "$out/windows.txt"
+xprop -id "$top_id" WM_NORMAL_HINTS | tee -a "$out/windows.txt"
 "$grab" "$out/top.png"
 
 (cd "$build/demo" && exec "$build/app/Zellport" 1 2 1,4) >"$out/cascaded.log" 2>&1 &
