@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
@@ -39,7 +40,7 @@ private:
 class FileLock {
 public:
     FileLock(const std::string& statePath, int operation)
-        : fd_(::open((statePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        : fd_(::open((statePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)) {
         if (fd_.get() < 0) return;
         int rc;
         do rc = ::flock(fd_.get(), operation);
@@ -116,10 +117,16 @@ bool StateFile::ReadLocked(World& out, std::string& error) const {
 
 bool StateFile::WriteLocked(const World& world, std::string& error) const {
     std::string text = WorldToJson(world).dump(2) + "\n";
-    std::string temporary = path_ + ".tmp." + std::to_string(::getpid());
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.get() < 0) {
+    // A fresh name beside the file (the rename must not cross file systems), made
+    // exclusively: world files may live in a shared folder such as /tmp.
+    std::string temporary = path_ + ".XXXXXX";
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    // The replacement keeps the mode of the file it replaces.
+    struct stat existing;
+    mode_t mode = ::stat(path_.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : 0644;
+    if (fd.get() < 0 || ::fchmod(fd.get(), mode) != 0) {
         error = SystemError("cannot write beside world file", path_);
+        if (fd.get() >= 0) ::unlink(temporary.c_str());
         return false;
     }
     bool written = WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0;
