@@ -23,8 +23,10 @@ class Device : public HandleObject {
 public:
     virtual bool GetAttributes(Attributes& out) = 0;
     virtual bool GetReportDescriptor(std::vector<std::uint8_t>& out) = 0;
-    // report[0] names the report id on entry; on success the whole buffer holds the
-    // report. A device that answers with fewer bytes than asked has failed.
+    // report[0] names the report id on entry; on success the buffer holds the report,
+    // zero-filled past what the device sent. An answer shorter than that report id's
+    // declared length has failed; the buffer may be longer, as callers size it for the
+    // longest report.
     virtual bool GetFeature(std::span<std::uint8_t> report) = 0;
     virtual bool SetFeature(std::span<const std::uint8_t> report) = 0;
 };
