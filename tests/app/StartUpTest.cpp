@@ -125,6 +125,18 @@ TEST_F(StartUp, WithoutASwitchTheWindowOpensEmpty) {
     for (const auto& pc : a.document()->pcs) EXPECT_EQ(pc.slots[0].portIndex, -1);
 }
 
+TEST_F(StartUp, TooLongAFullPathFallsBackToTheBareFileName) {
+    std::filesystem::path deep = dir;
+    for (int i = 0; i < 4; ++i) deep /= std::string(70, 'p');
+    std::filesystem::create_directories(deep);
+    std::filesystem::current_path(deep);
+    CSwitchApp& a = Start();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(a.iniPath, std::optional<std::string>("Zellport.ini"));
+    a.mainFrame()->close();
+    EXPECT_TRUE(std::filesystem::exists(deep / "Zellport.ini")) << "the bare name still means the current folder";
+}
+
 TEST_F(StartUp, ExitHookReleasesTheInstanceAndThePath) {
     CSwitchApp& first = Start();
     ASSERT_TRUE(started);
