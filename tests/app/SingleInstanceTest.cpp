@@ -90,6 +90,24 @@ TEST_F(SingleInstance, DifferentHubPathsRunSideBySide) {
     EXPECT_TRUE(frame->isMinimized()) << "nobody asked this window to come forward";
 }
 
+TEST_F(SingleInstance, StartsAtTheSameMomentLeaveExactlyOne) {
+    std::vector<QProcess*> starts;
+    for (int i = 0; i < 6; ++i) starts.push_back(&Launch({}));
+    auto ended = [&] {
+        int n = 0;
+        for (QProcess* p : starts) n += p->state() == QProcess::NotRunning;
+        return n;
+    };
+    ASSERT_TRUE(WaitFor([&] { return ended() == 5; }, 20000));
+    WaitFor([&] { return ended() > 5; }, 500);
+    EXPECT_EQ(ended(), 5);
+    for (QProcess* p : starts) {
+        if (p->state() == QProcess::NotRunning) {
+            EXPECT_EQ(p->exitCode(), 0);
+        }
+    }
+}
+
 TEST_F(SingleInstance, StaleSocketOfADeadFirstIsTakenOver) {
     QProcess& first = Launch({});
     ASSERT_TRUE(WaitFor([] { return Listening("Zellport"); }));
