@@ -191,6 +191,43 @@ TEST_F(LibrariesOnSim, ControllerWritesSwitchPortsAndStoreDeviceValues) {
     CloseHandle(f.hub);
 }
 
+TEST_F(LibrariesOnSim, CascadedSwitchIsReachedThroughTheParentPortSwitchedHere) {
+    ASSERT_TRUE(world_.Edit([](World& w, std::string& e) {
+        return PlugDevice(w, "3", "switch", e) && PlugDevice(w, "3.2", "keyboard", e) && SwitchPortTo(w, "3", 2, e);
+    }));
+    for (int pc : {1, 2}) {
+        SCOPED_TRACE(pc);
+        SimComputer computer(world_.path(), pc);
+        ScopedBackends installed(computer.backends());
+        Found f = FindSwitchHub();
+        ASSERT_NE(f.hub, nullptr);
+        std::int32_t status = 4, type = 0;  // downstream port 3 is switch hub port 4
+        std::uint8_t cb[3] = {};
+        char name[256] = {};
+        Handle inner = GetZevirERovStatus(f.hub, &status, &type, cb, name);
+        if (pc == 1) {
+            EXPECT_EQ(status, PortNoDevice);
+            EXPECT_EQ(inner, nullptr);
+            CloseHandle(f.hub);
+            continue;
+        }
+        ASSERT_EQ(status, PortSwitchHub);
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(Status(inner, 3).classBytes[0], 3);  // the keyboard on its port 2
+        status = 1;
+        Handle controller = GetZevirERovStatus(inner, &status, &type, cb, name);
+        ASSERT_NE(controller, nullptr);
+        HubFeatures values{};
+        ASSERT_EQ(GetDEDOruFeatures(controller, &values), 1);
+        EXPECT_EQ(values.entries[0].value >> 6, 0u);  // the parent is on its upstream port 1
+        EXPECT_EQ(values.entries[1].value, 1u | 0x08);
+        EXPECT_EQ(values.entries[8].value, 0b0001u);
+        CloseHandle(controller);
+        CloseHandle(inner);
+        CloseHandle(f.hub);
+    }
+}
+
 TEST_F(LibrariesOnSim, FaultsFailTheNextCallsAndThenClear) {
     SimComputer one(world_.path(), 1);
     ScopedBackends installed(one.backends());
