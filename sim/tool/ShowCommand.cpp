@@ -177,6 +177,9 @@ void PrintText(const json& r, std::ostream& out) {
             if (n.contains("switchPort")) out << ", switch port " << n["switchPort"];
             out << "\n";
         }
+        for (const json& p : c["printers"])
+            out << "    printer \"" << p["name"].get<std::string>() << "\"" << (p["default"].get<bool>() ? " (default)" : "")
+                << ", " << p["jobs"] << " job(s) queued\n";
     }
 }
 
