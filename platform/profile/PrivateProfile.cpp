@@ -1,6 +1,7 @@
 #include "platform/profile/PrivateProfile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,14 +58,42 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
-// Writes text beside path and renames it over path.
-bool ReplaceFile(const std::string& path, std::string_view text) {
-    // Through a symbolic link the file it names is replaced, not the link.
+// Through a symbolic link the file it names is edited, not the link.
+std::string ResolveTarget(const std::string& path) {
     std::string target = path;
     if (char* real = ::realpath(path.c_str(), nullptr)) {
         target = real;
         std::free(real);
     }
+    return target;
+}
+
+// Several instances may write the same file at once: the read, the edit and the rename
+// of one must not interleave with another's, or the later rename drops the earlier
+// edit. The lock is on the folder, since the file itself is replaced by every write.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& file) {
+        std::size_t slash = file.rfind('/');
+        std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0) {
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Writes text beside target and renames it over target.
+bool ReplaceFile(const std::string& target, std::string_view text) {
     struct stat st{};
     bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) return false;
@@ -149,7 +178,9 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
     if (section == nullptr || path == nullptr || *path == '\0' || !ValidSection(section)) return 0;
     if (key != nullptr && !ValidKey(key)) return 0;
     if (value != nullptr && BreaksLine(value)) return 0;
-    std::optional<std::string> text = ReadFile(path);
+    const std::string target = ResolveTarget(path);
+    FolderLock lock(target);
+    std::optional<std::string> text = ReadFile(target);
     if (!text) return 0;
     profile::ProfileDocument doc(*text);
     if (key == nullptr) {
@@ -159,7 +190,7 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
     } else {
         doc.Set(section, key, value);
     }
-    return ReplaceFile(path, doc.Text()) ? 1 : 0;
+    return ReplaceFile(target, doc.Text()) ? 1 : 0;
 }
 
 }  // namespace zp

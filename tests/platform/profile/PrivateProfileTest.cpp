@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <random>
+#include <thread>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -157,6 +160,29 @@ TEST_F(PrivateProfile, FailedWriteReportsZeroAndLeavesTheFileAlone) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadText(), "[Level0]\nCPU0=a\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary left";
+}
+
+TEST_F(PrivateProfile, WritersAtTheSameTimeLoseNoKey) {
+    constexpr int kWriters = 8;
+    constexpr int kKeys = 25;
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            for (int k = 0; k < kKeys; ++k) {
+                std::string key = "K" + std::to_string(w) + "_" + std::to_string(k);
+                if (zp::WritePrivateProfileStringA("Level0", key.c_str(), "v", path.c_str()) == 0) ++failures;
+            }
+        });
+    }
+    for (auto& t : writers) t.join();
+    EXPECT_EQ(failures, 0);
+    for (int w = 0; w < kWriters; ++w) {
+        for (int k = 0; k < kKeys; ++k) {
+            std::string key = "K" + std::to_string(w) + "_" + std::to_string(k);
+            ASSERT_EQ(Get("Level0", key.c_str()), "v") << key;
+        }
+    }
 }
 
 TEST_F(PrivateProfile, WritesThroughASymbolicLinkAndKeepsTheMode) {
