@@ -36,6 +36,9 @@ TEST(MainWindowGeometry, FiftyFivePercentCentredAndCascaded) {
         {QRect(0, 0, 1280, 1024), 1, QRect(308, 250, 704, 564)},
         // A screen that does not start at the origin gets the same size, centred on it.
         {QRect(1024, 0, 1280, 1024), 0, QRect(1312, 230, 704, 564)},
+        // A level from a bad command line moves the window far away, without overflow.
+        {QRect(0, 0, 1024, 768), 2147483647, QRect(1000000, 1000000, 564, 423)},
+        {QRect(0, 0, 1024, 768), -2147483647 - 1, QRect(-1000000, -1000000, 564, 423)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CMainFrame::MainWindowGeometry(c.screen, c.level), c.expected) << c.screen.width() << " level " << c.level;
