@@ -61,6 +61,7 @@ void CMainFrame::BuildMenus() {
 }
 
 void CMainFrame::OnCommand(std::uint32_t commandId) {
+    if (app_ == nullptr) return;
     switch (commandId) {
         case kCommandAbout: app_->OnAppAbout(); break;
         case kCommandHelpContents: ShowHelpContents(); break;
@@ -70,9 +71,9 @@ void CMainFrame::OnCommand(std::uint32_t commandId) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    app_->SaveNames();
+    if (app_) app_->SaveNames();
     StopTimer();
-    app_->words().appClosing = 1;
+    if (app_) app_->words().appClosing = 1;
     event->accept();
 }
 

@@ -39,6 +39,7 @@ public:
     static constexpr std::uint32_t kCommandHelpContents = 32771;
     static constexpr std::uint32_t kCommandComputerName1 = 32773;  // ... 32776 for computer 4
 
+    // app may be null (a frame on its own, in tests): nothing is then saved or opened.
     explicit CMainFrame(CSwitchApp* app, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
