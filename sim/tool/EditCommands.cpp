@@ -91,17 +91,20 @@ Parsed Parse(const std::string& command, const std::vector<std::string>& a) {
     if (command == "busy") {
         std::optional<bool> on = a.size() == 2 ? OnOff(a[1]) : std::nullopt;
         if (!on) return {{}, {}, "busy PORT on|off"};
-        return {[a, on](World& w, std::string& e) { return SetBusy(w, a[0], *on, e); },
+        const bool busy = *on;  // captured as a plain bool: gcc -O2 misreads a captured optional
+        return {[a, busy](World& w, std::string& e) { return SetBusy(w, a[0], busy, e); },
                 "port " + a[0] + " busy " + a[1], {}};
     }
     if (command == "cable" || command == "power") {
         std::optional<int> pc = a.size() == 2 ? ComputerNumber(a[0]) : std::nullopt;
         std::optional<bool> on = a.size() == 2 ? OnOff(a[1]) : std::nullopt;
         if (!pc || !on) return {{}, {}, command + " PC on|off (PC 1..4)"};
+        const int computer = *pc;
+        const bool enable = *on;
         if (command == "cable")
-            return {[pc, on](World& w, std::string& e) { return SetCable(w, *pc, *on, e); },
-                    "cable of PC " + a[0] + (*on ? " plugged in" : " pulled"), {}};
-        return {[pc, on](World& w, std::string& e) { return SetPower(w, *pc, *on, e); },
+            return {[computer, enable](World& w, std::string& e) { return SetCable(w, computer, enable, e); },
+                    "cable of PC " + a[0] + (enable ? " plugged in" : " pulled"), {}};
+        return {[computer, enable](World& w, std::string& e) { return SetPower(w, computer, enable, e); },
                 "PC " + a[0] + " switched " + a[1], {}};
     }
     if (command == "print") {
