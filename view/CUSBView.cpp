@@ -5,7 +5,7 @@
 #include <QResizeEvent>
 
 #include "platform/gdi/DeviceContext.h"
-#include "view/GdiRect.h"
+#include "view/QtRect.h"
 
 using zp::view::ToQRect;
 
@@ -58,7 +58,7 @@ void CUSBView::DrawNow(const std::function<void(zp::gdi::DeviceContext&)>& draw)
     EnsureSurface();
     zp::gdi::DeviceContext dc(surface_);
     draw(dc);
-    const QRect touched = ToQRect(zp::view::FromGdi(dc.Touched()));
+    const QRect touched = ToQRect(dc.Touched());
     if (!touched.isEmpty()) update(touched);
 }
 

@@ -9,7 +9,6 @@
 #include "model/CPortRecord.h"
 #include "model/CSlotRecord.h"
 #include "platform/gdi/DeviceContext.h"
-#include "view/GdiRect.h"
 #include "view/ViewFonts.h"
 
 namespace {
@@ -77,11 +76,11 @@ void CUSBView::ShowDeviceTip(gdi::DeviceContext& dc, const CSlotRecord* slot, co
     }
 
     const gdi::Brush oldBrush = dc.SelectBrush(gdi::Brush::Solid(gdi::Rgb(0, 0, 0)));
-    dc.Rectangle(zp::view::ToGdi(tipRect));
+    dc.Rectangle(tipRect);
     dc.SelectBrush(oldBrush);
 
     Rect inner{tipRect.left + 1, tipRect.top + 1, tipRect.right - 1, tipRect.bottom - 1};
-    dc.FillRect(zp::view::ToGdi(inner), kTipYellow);
+    dc.FillRect(inner, kTipYellow);
     const gdi::ColorRef oldBackground = dc.SetBkColor(kTipYellow);
 
     if (tipDefaultPrinter != 0) {
@@ -91,7 +90,7 @@ void CUSBView::ShowDeviceTip(gdi::DeviceContext& dc, const CSlotRecord* slot, co
         dc.DrawText(tipText.view(), gdi::Rect{inner.left, middle, inner.right, inner.bottom},
                     gdi::text::kCentre | gdi::text::kTop | gdi::text::kSingleLine);
     } else {
-        dc.DrawText(tipText.view(), zp::view::ToGdi(inner),
+        dc.DrawText(tipText.view(), inner,
                     gdi::text::kCentre | gdi::text::kTop | gdi::text::kSingleLine);
     }
     tipShown = 1;

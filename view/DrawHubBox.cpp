@@ -5,7 +5,6 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "view/DrawInputs.h"
-#include "view/GdiRect.h"
 
 namespace gdi = zp::gdi;
 
@@ -25,6 +24,6 @@ void CHubBox::DrawHubFrame(gdi::DeviceContext& dc, const zp::view::DrawInputs& i
         boxRect.right = static_cast<std::int32_t>(client.left + 0.69 * width);
         boxRect.bottom = static_cast<std::int32_t>(client.top + 0.93 * height);
     }
-    dc.RoundRect(zp::view::ToGdi(boxRect), 30, 30);
+    dc.RoundRect(boxRect, 30, 30);
     dc.SelectPen(oldPen);
 }

@@ -7,7 +7,6 @@
 #include "platform/gdi/DeviceContext.h"
 #include "view/DrawInputs.h"
 #include "view/ElementPictures.h"
-#include "view/GdiRect.h"
 
 namespace gdi = zp::gdi;
 
@@ -28,10 +27,10 @@ void CPCRecord::DrawPC(gdi::DeviceContext& dc, const zp::view::DrawInputs& input
 
 void CPCRecord::DrawPCFrame(gdi::DeviceContext& dc) {
     const gdi::Pen oldPen = dc.SelectPen(gdi::Pen::Solid(2, connected != 0 ? kFrameBlue : kFrameGrey));
-    dc.RoundRect(zp::view::ToGdi(frameRect), 30, 30);
+    dc.RoundRect(frameRect, 30, 30);
     dc.SelectPen(oldPen);
 }
 
 bool CPCRecord::DrawKeyedBitmap(gdi::DeviceContext& dc, const gdi::Bitmap& bitmap, std::uint32_t keyColour) {
-    return dc.DrawKeyedBitmap(bitmap, zp::view::ToGdi(pictureRect), keyColour);
+    return dc.DrawKeyedBitmap(bitmap, pictureRect, keyColour);
 }

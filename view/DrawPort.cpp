@@ -7,7 +7,6 @@
 #include "platform/gdi/DeviceContext.h"
 #include "view/DrawInputs.h"
 #include "view/ElementPictures.h"
-#include "view/GdiRect.h"
 
 namespace gdi = zp::gdi;
 
@@ -20,5 +19,5 @@ void CPortRecord::DrawPort(gdi::DeviceContext& dc, const zp::view::DrawInputs& i
 }
 
 bool CPortRecord::DrawKeyedBitmap(gdi::DeviceContext& dc, const gdi::Bitmap& bitmap, std::uint32_t keyColour) {
-    return dc.DrawKeyedBitmap(bitmap, zp::view::ToGdi(portRect), keyColour);
+    return dc.DrawKeyedBitmap(bitmap, portRect, keyColour);
 }

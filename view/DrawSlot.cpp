@@ -7,7 +7,6 @@
 #include "platform/gdi/DeviceContext.h"
 #include "view/DrawInputs.h"
 #include "view/ElementPictures.h"
-#include "view/GdiRect.h"
 
 namespace gdi = zp::gdi;
 
@@ -22,5 +21,5 @@ void CSlotRecord::DrawSlot(gdi::DeviceContext& dc, const zp::view::DrawInputs& i
 }
 
 bool CSlotRecord::DrawKeyedBitmap(gdi::DeviceContext& dc, const gdi::Bitmap& bitmap, std::uint32_t keyColour) {
-    return dc.DrawKeyedBitmap(bitmap, zp::view::ToGdi(slotRect), keyColour);
+    return dc.DrawKeyedBitmap(bitmap, slotRect, keyColour);
 }

@@ -8,7 +8,6 @@
 #include "model/CUSBDoc.h"
 #include "platform/gdi/DeviceContext.h"
 #include "res/strings/StringTable.h"
-#include "view/GdiRect.h"
 #include "view/ViewFonts.h"
 
 namespace {
@@ -40,7 +39,7 @@ void CUSBView::OnDraw(gdi::DeviceContext& dc) {
     const std::int32_t width = client.right - client.left;
 
     const gdi::StretchMode oldMode = dc.SetStretchBltMode(gdi::StretchMode::Halftone);
-    dc.FillRect(zp::view::ToGdi(client), kWhite);
+    dc.FillRect(client, kWhite);
     dc.SetBkColor(kWhite);
 
     const std::string footer = LoadText(zp::res::kIdsBlank);
@@ -50,12 +49,12 @@ void CUSBView::OnDraw(gdi::DeviceContext& dc) {
         const std::int32_t below = client.bottom - document_->hubBox.boxRect.bottom;
         const Rect footerRect{client.left, client.bottom - Trunc(0.75 * below), client.right,
                               client.bottom - Trunc(0.25 * below)};
-        dc.DrawText(footer, zp::view::ToGdi(footerRect), gdi::text::kCentre);
+        dc.DrawText(footer, footerRect, gdi::text::kCentre);
 
         if (in.notConnected == 0) {
             for (const CPCRecord& pc : document_->pcs) {
                 dc.SetBkColor(kWhite);
-                dc.DrawText(pc.name.view(), zp::view::ToGdi(NameLabelRect(pc.frameRect)),
+                dc.DrawText(pc.name.view(), NameLabelRect(pc.frameRect),
                             gdi::text::kCentre | gdi::text::kTop);
             }
         }
@@ -75,7 +74,7 @@ void CUSBView::OnDraw(gdi::DeviceContext& dc) {
         dc.SetBkColor(kWhite);
         const Rect messageRect{Trunc(0.5 * width - 0.5 * extent.cx), 10, Trunc(0.5 * (width + extent.cx)),
                                extent.cy + 10};
-        dc.DrawText(message, zp::view::ToGdi(messageRect), gdi::text::kCentre);
+        dc.DrawText(message, messageRect, gdi::text::kCentre);
     }
 
     if (in.defaultPrinterPortActive != 0) {

@@ -1,20 +1,8 @@
 // A rectangle in surface pixels; right and bottom are exclusive.
 #pragma once
 
-#include <cstdint>
+#include "platform/Rect.h"
 
 namespace zp::gdi {
-
-struct Rect {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-
-    constexpr std::int32_t width() const { return right - left; }
-    constexpr std::int32_t height() const { return bottom - top; }
-    constexpr bool empty() const { return right <= left || bottom <= top; }
-    friend constexpr bool operator==(const Rect&, const Rect&) = default;
-};
-
+using Rect = zp::Rect;
 }  // namespace zp::gdi
