@@ -14,6 +14,9 @@
 #include "model/RepaintSink.h"
 #include "model/SwitchAppState.h"
 
+// Computers and ports are both indexed 0..3.
+constexpr bool IsModelIndex(std::int32_t value) { return value >= 0 && value < 4; }
+
 class ModelOperations {
 public:
     ModelOperations(CUSBDoc& doc, SwitchAppState& app, RepaintSink& repaint)

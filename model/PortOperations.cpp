@@ -5,8 +5,6 @@
 
 namespace {
 
-bool IsIndex(std::int32_t value) { return value >= 0 && value < 4; }
-
 // Callers pass {} for "no text"; a view without data is stored as the empty text.
 template <std::size_t N>
 void StoreText(zp::FixedString<N>& field, std::string_view text) {
@@ -22,7 +20,7 @@ void StoreText(zp::FixedString<N>& field, std::string_view text) {
 void ModelOperations::SetPortDevice(std::int32_t kind, std::int32_t port, std::string_view deviceName,
                                     std::string_view pictureKey, std::int32_t state,
                                     std::int32_t statusCode) {
-    if (!IsIndex(port)) return;
+    if (!IsModelIndex(port)) return;
     CPortRecord& record = doc_.hubBox.ports[port];
     record.kind = kind;
     // An assigned port stays assigned until ClearPort.
@@ -35,7 +33,7 @@ void ModelOperations::SetPortDevice(std::int32_t kind, std::int32_t port, std::s
 }
 
 void ModelOperations::AssignPortToPC(std::int32_t port, std::int32_t ownerBits) {
-    if (!IsIndex(port)) return;
+    if (!IsModelIndex(port)) return;
     const CPortRecord& record = doc_.hubBox.ports[port];
     RemoveFromSlots(record);
     // A port without a kind has index -1, which every empty slot matches: nothing to place.

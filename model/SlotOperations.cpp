@@ -3,14 +3,8 @@
 
 #include <string>
 
-namespace {
-
-bool IsIndex(std::int32_t value) { return value >= 0 && value < 4; }
-
-}  // namespace
-
 std::int32_t ModelOperations::PlaceDevice(std::int32_t pc, const CPortRecord& port) {
-    if (!IsIndex(pc) || !IsIndex(port.portIndex)) return 0;
+    if (!IsModelIndex(pc) || !IsModelIndex(port.portIndex)) return 0;
     CSlotRecord& slot = doc_.pcs[pc].slots[port.portIndex];
     const bool red = port.pictureKey[0] == 'R';
     slot.state = red ? 2 : 1;
@@ -26,7 +20,7 @@ std::int32_t ModelOperations::PlaceDevice(std::int32_t pc, const CPortRecord& po
 std::int32_t ModelOperations::CopySlot(std::int32_t pc, const CSlotRecord& slot, std::int32_t keepMark) {
     // The source may be the very slot being filled; work from a copy of it.
     const CSlotRecord source = slot;
-    if (!IsIndex(pc) || !IsIndex(source.portIndex)) return 0;
+    if (!IsModelIndex(pc) || !IsModelIndex(source.portIndex)) return 0;
     CSlotRecord& target = doc_.pcs[pc].slots[source.portIndex];
     target.state = 1;
     target.portIndex = source.portIndex;

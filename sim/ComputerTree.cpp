@@ -5,8 +5,6 @@
 namespace zp::sim {
 namespace {
 
-constexpr int kMaxCascadeDepth = 8;
-
 std::string ChildName(const UsbNode& parent, int port) {
     if (parent.role == UsbNode::Role::RootHub) return parent.name.substr(3) + "-" + std::to_string(port);
     return parent.name + "." + std::to_string(port);

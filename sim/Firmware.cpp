@@ -7,8 +7,6 @@
 namespace zp::sim {
 namespace {
 
-constexpr int kMaxCascadeDepth = 8;
-
 bool Live(const World& world, int sw, int upstream, int depth) {
     if (depth > kMaxCascadeDepth || sw < 0 || sw >= static_cast<int>(world.switches.size()) ||
         upstream < 0 || upstream > 3)

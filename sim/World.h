@@ -9,6 +9,9 @@
 
 namespace zp::sim {
 
+// How deep switches may hang below one another before a world counts as looping.
+inline constexpr int kMaxCascadeDepth = 8;
+
 // How a fault of one kind of controller call behaves: the next `next` calls fail, and
 // after that each call fails with probability `rate`.
 struct FaultSetting {

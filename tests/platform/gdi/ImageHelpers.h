@@ -9,6 +9,8 @@
 
 namespace zp::gdi::testing {
 
+inline const QRgb kWhite = qRgb(255, 255, 255);
+
 inline QImage Solid(int w, int h, QRgb colour) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);

@@ -7,10 +7,10 @@
 namespace zp::gdi {
 namespace {
 
+using testing::kWhite;
 using testing::Solid;
 
 const QRgb kGreen = qRgb(0, 255, 0);
-const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kRed = qRgb(222, 36, 49);
 
 // 4 x 4: a green ring around a red 2 x 2 centre.

@@ -8,9 +8,9 @@ namespace {
 
 using testing::InkBounds;
 using testing::Rgb32;
+using testing::kWhite;
 using testing::Solid;
 
-const QRgb kWhite = qRgb(255, 255, 255);
 
 TEST(DeviceContextState, SettersAnswerThePreviousValue) {
     QImage surface = Solid(4, 4, kWhite);

@@ -10,9 +10,9 @@ namespace zp::gdi {
 namespace {
 
 using testing::InkBounds;
+using testing::kWhite;
 using testing::Solid;
 
-const QRgb kWhite = qRgb(255, 255, 255);
 
 bool HaveLiberationSans() {
     return QFontInfo(ToQFont(Font::Bold("Arial", 12))).family() == QStringLiteral("Liberation Sans");
