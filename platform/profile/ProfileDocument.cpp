@@ -1,6 +1,7 @@
 #include "platform/profile/ProfileDocument.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace zp::profile {
 
@@ -47,6 +48,17 @@ std::optional<KeyLine> KeyOf(std::string_view line) {
     std::size_t eq = t.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
     return KeyLine{Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
+}
+
+// Pieces appended one by one into a string sized once: GCC 12 at -O3 warns falsely
+// (-Wrestrict) about "literal" + std::string chains.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (std::string_view part : parts) size += part.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string_view part : parts) text.append(part);
+    return text;
 }
 
 std::string_view Unquote(std::string_view v) {
@@ -119,17 +131,17 @@ std::vector<std::string> ProfileDocument::KeyNames(std::string_view section) con
 }
 
 void ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
-    std::string line = std::string(Trim(key)) + "=" + std::string(value);
+    std::string line = Joined({Trim(key), "=", value});
     auto range = FindSection(section);
     if (!range) {
-        lines_.push_back("[" + std::string(Trim(section)) + "]");
+        lines_.push_back(Joined({"[", Trim(section), "]"}));
         lines_.push_back(std::move(line));
         return;
     }
     if (auto existing = FindKey(*range, key)) {
         // The key keeps its spelling in the file; only the value changes.
         std::string& raw = lines_[*existing];
-        raw = raw.substr(0, raw.find('=') + 1) + std::string(value);
+        raw = Joined({std::string_view(raw).substr(0, raw.find('=') + 1), value});
         return;
     }
     // After the section's last key, so trailing blank lines and comments stay in front
