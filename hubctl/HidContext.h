@@ -20,6 +20,7 @@ public:
     // cannot be read or parsed, failed attributes, or a failed allocation.
     static std::unique_ptr<HidContext> Open(Handle handle);
 
+    Handle handle() const { return handle_; }
     hid::Device& device() { return *device_; }
     const hid::PreparsedData& preparsed() const { return preparsed_; }
     std::vector<std::uint8_t>& report() { return report_; }
