@@ -78,8 +78,15 @@ ProfileDocument::ProfileDocument(std::string_view text) {
     while (!text.empty()) {
         std::size_t nl = text.find('\n');
         std::string_view line = text.substr(0, nl);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines_.emplace_back(line);
+        std::string_view end;
+        if (nl != std::string_view::npos) {
+            end = "\n";
+            if (!line.empty() && line.back() == '\r') {
+                line.remove_suffix(1);
+                end = "\r\n";
+            }
+        }
+        lines_.push_back(Line{std::string(line), std::string(end)});
         if (nl == std::string_view::npos) break;
         text.remove_prefix(nl + 1);
     }
@@ -87,10 +94,10 @@ ProfileDocument::ProfileDocument(std::string_view text) {
 
 std::optional<ProfileDocument::Range> ProfileDocument::FindSection(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        auto name = SectionOf(lines_[i]);
+        auto name = SectionOf(lines_[i].text);
         if (!name || !SameName(*name, section)) continue;
         std::size_t end = i + 1;
-        while (end < lines_.size() && !SectionOf(lines_[end])) ++end;
+        while (end < lines_.size() && !SectionOf(lines_[end].text)) ++end;
         return Range{i, end};
     }
     return std::nullopt;
@@ -98,7 +105,7 @@ std::optional<ProfileDocument::Range> ProfileDocument::FindSection(std::string_v
 
 std::optional<std::size_t> ProfileDocument::FindKey(const Range& range, std::string_view key) const {
     for (std::size_t i = range.header + 1; i < range.end; ++i) {
-        auto kv = KeyOf(lines_[i]);
+        auto kv = KeyOf(lines_[i].text);
         if (kv && SameName(kv->key, key)) return i;
     }
     return std::nullopt;
@@ -109,13 +116,13 @@ std::optional<std::string> ProfileDocument::Get(std::string_view section, std::s
     if (!range) return std::nullopt;
     auto line = FindKey(*range, key);
     if (!line) return std::nullopt;
-    return std::string(Unquote(KeyOf(lines_[*line])->value));
+    return std::string(Unquote(KeyOf(lines_[*line].text)->value));
 }
 
 std::vector<std::string> ProfileDocument::SectionNames() const {
     std::vector<std::string> names;
     for (const auto& line : lines_) {
-        if (auto name = SectionOf(line)) names.emplace_back(*name);
+        if (auto name = SectionOf(line.text)) names.emplace_back(*name);
     }
     return names;
 }
@@ -124,7 +131,7 @@ std::vector<std::string> ProfileDocument::KeyNames(std::string_view section) con
     std::vector<std::string> names;
     if (auto range = FindSection(section)) {
         for (std::size_t i = range->header + 1; i < range->end; ++i) {
-            if (auto kv = KeyOf(lines_[i])) names.emplace_back(kv->key);
+            if (auto kv = KeyOf(lines_[i].text)) names.emplace_back(kv->key);
         }
     }
     return names;
@@ -134,13 +141,13 @@ void ProfileDocument::Set(std::string_view section, std::string_view key, std::s
     std::string line = Joined({Trim(key), "=", value});
     auto range = FindSection(section);
     if (!range) {
-        lines_.push_back(Joined({"[", Trim(section), "]"}));
-        lines_.push_back(std::move(line));
+        lines_.push_back(NewLine(Joined({"[", Trim(section), "]"})));
+        lines_.push_back(NewLine(std::move(line)));
         return;
     }
     if (auto existing = FindKey(*range, key)) {
         // The key keeps its spelling in the file; only the value changes.
-        std::string& raw = lines_[*existing];
+        std::string& raw = lines_[*existing].text;
         raw = Joined({std::string_view(raw).substr(0, raw.find('=') + 1), value});
         return;
     }
@@ -148,9 +155,9 @@ void ProfileDocument::Set(std::string_view section, std::string_view key, std::s
     // of the next section.
     std::size_t at = range->header + 1;
     for (std::size_t i = range->header + 1; i < range->end; ++i) {
-        if (KeyOf(lines_[i])) at = i + 1;
+        if (KeyOf(lines_[i].text)) at = i + 1;
     }
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), NewLine(std::move(line)));
 }
 
 void ProfileDocument::RemoveKey(std::string_view section, std::string_view key) {
@@ -169,8 +176,10 @@ void ProfileDocument::RemoveSection(std::string_view section) {
 std::string ProfileDocument::Text() const {
     std::string text;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        text += lines_[i];
-        if (i + 1 < lines_.size() || endsWithLineEnd_) text += lineEnd_;
+        text += lines_[i].text;
+        // A file that ended without a line end still does, whatever its last line now is.
+        if (i + 1 == lines_.size() && !endsWithLineEnd_) break;
+        text += lines_[i].end.empty() ? lineEnd_ : lines_[i].end;
     }
     return text;
 }

@@ -38,7 +38,15 @@ private:
     std::optional<Range> FindSection(std::string_view section) const;
     std::optional<std::size_t> FindKey(const Range& range, std::string_view key) const;
 
-    std::vector<std::string> lines_;  // without their line ends
+    // Each line keeps its own end, so a file of mixed line ends is written back as it
+    // stood; lines that are added take the end of the file's first line.
+    struct Line {
+        std::string text;  // without its end
+        std::string end;   // "\n", "\r\n", or empty on a last line that had none
+    };
+    Line NewLine(std::string text) const { return Line{std::move(text), lineEnd_}; }
+
+    std::vector<Line> lines_;
     std::string lineEnd_ = "\n";
     bool endsWithLineEnd_ = true;
 };

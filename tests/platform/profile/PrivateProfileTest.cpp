@@ -113,6 +113,15 @@ TEST_F(PrivateProfile, KeepsWindowsLineEndsAndAMissingFinalLineEnd) {
     EXPECT_EQ(ReadText(), "[Level0]\r\nCPU0=a\r\nCPU1=b");
 }
 
+TEST_F(PrivateProfile, MixedLineEndsAreKeptOnLinesNotEdited) {
+    // The first line decides what added lines end with; every other line keeps its own.
+    WriteText("[Level0]\nCPU0=a\r\r\nCPU1=b\r\n; note\n[Level1]\r\nCPU0=c");
+    ASSERT_EQ(zp::WritePrivateProfileStringA("Level0", "CPU1", "B", path.c_str()), 1);
+    ASSERT_EQ(zp::WritePrivateProfileStringA("Level1", "CPU1", "d", path.c_str()), 1);
+    EXPECT_EQ(ReadText(), "[Level0]\nCPU0=a\r\r\nCPU1=B\r\n; note\n[Level1]\r\nCPU0=c\nCPU1=d");
+    EXPECT_EQ(Get("Level0", "CPU0"), "a\r") << "a stray carriage return is part of the value, and stays";
+}
+
 TEST_F(PrivateProfile, NullValueRemovesKeyAndNullKeyRemovesSection) {
     WriteText("[A]\nx=1\ny=2\n[B]\nz=3\n");
     ASSERT_EQ(zp::WritePrivateProfileStringA("a", "X", nullptr, path.c_str()), 1);
