@@ -37,10 +37,16 @@ private:
 
 // The lock lives in a file of its own beside the state file: the state file itself is
 // replaced by rename, and a lock on the replaced inode would guard nothing.
+// A reader does not create the lock file: with none there, no writer is at work, and
+// the rename keeps what it reads whole anyway (a read leaves nothing behind, even for a
+// world file that does not exist).
 class FileLock {
 public:
     FileLock(const std::string& statePath, int operation)
-        : fd_(::open((statePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644)) {
+        : fd_(::open((statePath + ".lock").c_str(),
+                     operation == LOCK_SH ? O_RDONLY | O_CLOEXEC | O_NOFOLLOW
+                                          : O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                     0644)) {
         if (fd_.get() < 0) return;
         int rc;
         do rc = ::flock(fd_.get(), operation);
@@ -116,14 +122,21 @@ bool StateFile::ReadLocked(World& out, std::string& error) const {
 }
 
 bool StateFile::WriteLocked(const World& world, std::string& error) const {
-    std::string text = WorldToJson(world).dump(2) + "\n";
+    std::string text;
+    try {
+        text = WorldToJson(world).dump(2) + "\n";
+    } catch (const nlohmann::json::exception&) {
+        // Only text that is not UTF-8 (a document name from the command line) gets here.
+        error = "cannot store text that is not UTF-8 in world file '" + path_ + "'; it was left as it is";
+        return false;
+    }
+    // The replacement keeps the mode of the file it replaces.
+    struct stat existing;
+    mode_t mode = ::stat(path_.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : 0644;
     // A fresh name beside the file (the rename must not cross file systems), made
     // exclusively: world files may live in a shared folder such as /tmp.
     std::string temporary = path_ + ".XXXXXX";
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    // The replacement keeps the mode of the file it replaces.
-    struct stat existing;
-    mode_t mode = ::stat(path_.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : 0644;
     if (fd.get() < 0 || ::fchmod(fd.get(), mode) != 0) {
         error = SystemError("cannot write beside world file", path_);
         if (fd.get() >= 0) ::unlink(temporary.c_str());

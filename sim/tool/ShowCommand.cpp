@@ -202,7 +202,8 @@ int RunShow(Invocation& call) {
     }
     json report = Report(call.worldPath, world);
     if (asJson)
-        call.out << report.dump(2) << "\n";
+        // The file's own name may be any bytes; a report is shown, never refused.
+        call.out << report.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
     else
         PrintText(report, call.out);
     return kDone;

@@ -55,6 +55,9 @@ TEST(SimCommandLine, RefusesBadCommandsClearlyAndLeavesTheWorldAlone) {
         {{"new"}, kFailed, "already exists"},
         {{"explode"}, kUsage, "unknown command"},
         {{"--verbose", "show"}, kUsage, "unknown option"},
+        {{"--world"}, kUsage, "--world needs a FILE"},
+        // The state file is JSON, which holds UTF-8 only: refused, not a crash.
+        {{"print", "1", "Office Laser", "Report \xff.pdf"}, kFailed, "not UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -71,6 +74,9 @@ TEST(SimCommandLine, NeedsAWorldThatExistsAndParses) {
     Outcome missing = Sim({"--world", t.folder() + "/none.json", "plug", "1", "mouse"}, nullptr);
     EXPECT_EQ(missing.code, kFailed);
     EXPECT_NE(missing.err.find("does not exist"), std::string::npos);
+    // Looking at a world that is not there leaves nothing behind.
+    EXPECT_EQ(Sim({"--world", t.folder() + "/absent.json", "show"}, nullptr).code, kFailed);
+    EXPECT_FALSE(std::ifstream(t.folder() + "/absent.json.lock").good());
 
     std::ofstream(t.path(), std::ios::trunc) << "{\"format\": 1, \"computers\": [";
     Outcome corrupt = Sim({"plug", "1", "mouse"}, t.path().c_str());
@@ -104,6 +110,13 @@ TEST(SimCommandLine, ShowJsonDecodesTheValuesAndWhatEachComputerSees) {
     EXPECT_TRUE(sees(2));
     Outcome text = Sim({"show"}, w);
     EXPECT_NE(text.out.find("port 2: scanner, switched to PC 2, printer busy"), std::string::npos) << text.out;
+
+    // A world file whose name is not UTF-8 is still shown.
+    const std::string oddName = t.folder() + "/world-\xe9.json";
+    std::ofstream(oddName, std::ios::binary) << Contents(t.path());
+    Outcome odd = Sim({"show", "--json"}, oddName.c_str());
+    ASSERT_EQ(odd.code, kDone) << odd.err;
+    EXPECT_EQ(nlohmann::json::parse(odd.out)["switches"][0]["ports"][1]["device"], "scanner");
 }
 
 }  // namespace
