@@ -134,8 +134,11 @@ bool UnplugDevice(World& world, std::string_view path, std::string& error) {
         for (int sw : doomed) RemoveSwitch(world, sw);
     }
     // Every switch below this port has a higher index than this one, so at.sw stays valid.
+    // The busy signal came from the device: it leaves with it (the next device on the
+    // port is not busy), while the stored device value stays for the computers to clear.
     world.switches[at.sw].ports[at.port].preset.clear();
     world.switches[at.sw].ports[at.port].cascade = -1;
+    world.switches[at.sw].ports[at.port].busy = false;
     return true;
 }
 

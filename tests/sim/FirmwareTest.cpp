@@ -74,6 +74,16 @@ TEST(Firmware, DeviceValueIsKeptExactlyAsWrittenAndSeenByEveryReader) {
     EXPECT_EQ(Read(w, 0, 0, 1)[1] & 0x08, 0);
 }
 
+TEST(Firmware, BusySignalLeavesWithTheUnpluggedPrinter) {
+    World w = WorldWith({{"3", "printer"}});
+    std::string error;
+    ASSERT_TRUE(SetBusy(w, "3", true, error));
+    EXPECT_EQ(Read(w, 0, 0, 2)[2] & 0x28, 0x28);  // port index 2: attached and busy
+    ASSERT_TRUE(UnplugDevice(w, "3", error));
+    ASSERT_TRUE(PlugDevice(w, "3", "scanner", error));
+    EXPECT_EQ(Read(w, 0, 0, 2)[2] & 0x28, 0x08);  // the scanner that follows is not busy
+}
+
 TEST(Firmware, AssignRequestMovesTheDeviceBetweenComputers) {
     World w = WorldWith({{"2", "scanner"}});
     EXPECT_TRUE(Sees(w, 1, "scanner"));
