@@ -36,7 +36,11 @@ int RunSimCommandLine(const std::vector<std::string>& words, const char* worldFr
             out << kUsageText;
             return kDone;
         }
-        if (words[at] == "--world" && at + 1 < words.size()) {
+        if (words[at] == "--world") {
+            if (at + 1 == words.size()) {
+                err << "zellport-sim: --world needs a FILE\n" << kUsageText;
+                return kUsage;
+            }
             world = words[at + 1];
             at += 2;
             continue;
