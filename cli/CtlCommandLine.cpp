@@ -12,8 +12,8 @@ const char* const kUsageText =
     "  status [--json]   the switch values decoded, and what this computer sees on each port\n"
     "\n"
     "On the simulator: ZELLPORT_SIM names the world file, ZELLPORT_SIM_PC this computer (1..4).\n"
-    "Exit codes: 0 done, 2 bad command line, 3 no switch found, 4 the switch controller cannot\n"
-    "be opened, 5 the switch does not answer.\n";
+    "Exit codes: 0 done, 1 the simulator's world file cannot be used, 2 bad command line,\n"
+    "3 no switch found, 4 the switch controller cannot be opened, 5 the switch does not answer.\n";
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/usb/linux/SysfsDeviceDatabase.h"
 #include "platform/usb/linux/SysfsHost.h"
 #include "sim/SimComputer.h"
+#include "sim/StateFile.h"
 
 namespace zp {
 
@@ -59,6 +60,17 @@ BackendChoice::~BackendChoice() {
     Backends restored = previous_;
     restored.spooler = now.spooler;
     InstallBackends(restored);
+}
+
+bool BackendChoice::WorldUsable(std::string& why) const {
+    if (!simulated()) return true;
+    sim::World world;
+    if (!sim::StateFile(settings_.simWorld).Load(world, why)) return false;
+    if (world.computer(settings_.simPc)) return true;
+    why = "world file '" + settings_.simWorld + "' has no computer " + std::to_string(settings_.simPc) +
+          " (ZELLPORT_SIM_PC chooses the computer; the world has " + std::to_string(world.computers.size()) +
+          (world.computers.size() == 1 ? " computer)" : " computers)");
+    return false;
 }
 
 DeviceEventSource& BackendChoice::events() {

@@ -33,6 +33,10 @@ public:
     const BackendSettings& settings() const { return settings_; }
     // Reports changes of this computer's USB tree.
     DeviceEventSource& events();
+    // On the simulator: false, with the reason, while the world file cannot be read or
+    // holds no such computer, so that a tool can say why it finds no switch. Always true
+    // on the Linux backends.
+    bool WorldUsable(std::string& why) const;
 
 private:
     struct Parts;

@@ -2,10 +2,14 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/choice/BackendChoice.h"
 #include "platform/hid/linux/HidrawAccess.h"
 #include "platform/usb/linux/SysfsHost.h"
 #include "sim/SimHost.h"
+#include "sim/StateFile.h"
 
 namespace zp {
 namespace {
@@ -89,6 +93,40 @@ TEST(BackendChoice, InstallsTheChosenBackendsKeepsTheSpoolerAndPutsThePreviousBa
     }
     EXPECT_EQ(CurrentBackends().hidAccess, nullptr);
     EXPECT_EQ(CurrentBackends().spooler, spooler);
+}
+
+// What a tool tells the user when it finds no switch on the simulator: the world file is
+// missing or broken, or has no such computer.
+TEST(BackendChoice, SaysWhyASimulatedWorldCannotBeUsed) {
+    char pattern[] = "/tmp/zellport-choice-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string good = folder + "/two.json", broken = folder + "/broken.json";
+    std::string error;
+    ASSERT_TRUE(sim::StateFile(good).Create(sim::NewWorld(2), false, error)) << error;
+    std::ofstream(broken) << "{\"format\": 1";
+    struct Case {
+        BackendSettings settings;
+        bool usable;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{good, 2}, true, ""},
+        {{}, true, ""},  // the Linux backends have no world to check
+        {{folder + "/absent.json", 1}, false, "does not exist (create it with: zellport-sim new)"},
+        {{broken, 1}, false, "is not a valid world"},
+        {{good, 3}, false, "has no computer 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.simWorld + " " + std::to_string(c.settings.simPc));
+        BackendChoice choice(c.settings);
+        std::string why;
+        EXPECT_EQ(choice.WorldUsable(why), c.usable);
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+    }
+    // Asking leaves nothing behind beside a world that is not there.
+    EXPECT_FALSE(std::filesystem::exists(folder + "/absent.json.lock"));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
