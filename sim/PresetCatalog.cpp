@@ -48,6 +48,17 @@ std::vector<std::uint8_t> PrinterConfig() {
         .Build();
 }
 
+// Scanners and cameras share the still-image interface; the system's device type
+// tells them apart.
+std::vector<std::uint8_t> StillImageConfig() {
+    return ConfigBuilder(0, 0xC0, 1)
+        .Interface(0, 0, 3, 6, 1, 1)
+        .Endpoint(0x81, kBulk, 512, 0)
+        .Endpoint(0x02, kBulk, 512, 0)
+        .Endpoint(0x83, kInterrupt, 8, 9)
+        .Build();
+}
+
 std::vector<std::uint8_t> HidConfig(std::uint8_t subClass, std::uint8_t protocol,
                                     const std::vector<std::uint8_t>& report) {
     return ConfigBuilder(0, 0xA0, 50)
@@ -115,12 +126,7 @@ std::vector<Preset> BuildPlugPresets() {
     }
     {
         Preset p = Make("scanner", "flatbed scanner (still image, scanner type)", Ids(0x7201),
-                        ConfigBuilder(0, 0xC0, 1)
-                            .Interface(0, 0, 3, 6, 1, 1)
-                            .Endpoint(0x81, kBulk, 512, 0)
-                            .Endpoint(0x02, kBulk, 512, 0)
-                            .Endpoint(0x83, kInterrupt, 8, 9)
-                            .Build());
+                        StillImageConfig());
         English(p, {{1, "Norvik"}, {2, "Norvik ScanDesk 4800"}});
         p.description = "Norvik ScanDesk 4800";
         p.stillImageType = 1;
@@ -139,12 +145,7 @@ std::vector<Preset> BuildPlugPresets() {
     }
     {
         Preset p = Make("camera", "digital camera (still image, camera type)", Ids(0x7401),
-                        ConfigBuilder(0, 0xC0, 1)
-                            .Interface(0, 0, 3, 6, 1, 1)
-                            .Endpoint(0x81, kBulk, 512, 0)
-                            .Endpoint(0x02, kBulk, 512, 0)
-                            .Endpoint(0x83, kInterrupt, 8, 9)
-                            .Build());
+                        StillImageConfig());
         English(p, {{1, "Kestrel"}, {2, "Kestrel PC-20"}});
         p.description = "Kestrel PC-20 Digital Camera";
         p.stillImageType = 2;
