@@ -33,6 +33,21 @@ TEST(Fonts, ArialBoldResolvesToLiberationSansBoldWithTheCellHeightAsked) {
     EXPECT_EQ(ToQFont(Font::Bold("Arial", -13)).pixelSize(), 13);
 }
 
+// The tip font asks for one pixel less than the view font: 14 must not come out as 15.
+TEST(Fonts, EachCellHeightTheViewAsksForIsMetExactlyAndNarrowsTheText) {
+    if (!HaveLiberationSans()) GTEST_SKIP() << "fonts-liberation2 is not installed";
+    int previousWidth = 0;
+    for (int height : {11, 12, 14, 15}) {
+        QImage surface = Solid(10, 10, kWhite);
+        DeviceContext dc(surface);
+        dc.SelectFont(Font::Bold("Arial", height));
+        const Size extent = dc.GetTextExtent(" Default USB Printer ");
+        EXPECT_EQ(extent.cy, height);
+        EXPECT_GT(extent.cx, previousWidth) << height;
+        previousWidth = extent.cx;
+    }
+}
+
 TEST(DrawText, CentresAtTheTopOfTheRectangleOnTheBackgroundColour) {
     QImage surface = Solid(200, 60, kWhite);
     DeviceContext dc(surface);
