@@ -21,10 +21,10 @@ struct DiscGeometry {
     double radius;
 };
 
-DiscGeometry Geometry(const PictureSpec& spec) {
+DiscGeometry Geometry(const PictureRecipe& recipe) {
     const double s = kSupersample;
-    const double diameter = std::min(spec.width, spec.height) - 1.0;
-    return {QPointF(spec.width * s / 2.0, spec.height * s / 2.0), diameter * s / 2.0};
+    const double diameter = std::min(recipe.width, recipe.height) - 1.0;
+    return {QPointF(recipe.width * s / 2.0, recipe.height * s / 2.0), diameter * s / 2.0};
 }
 
 }  // namespace
@@ -35,9 +35,9 @@ QImage Downsample(const QImage& big, int width, int height) {
     return small;
 }
 
-QImage PaintDiscPicture(const PictureSpec& spec) {
-    const int bw = spec.width * kSupersample, bh = spec.height * kSupersample;
-    const DiscGeometry disc = Geometry(spec);
+QImage PaintDiscPicture(const PictureRecipe& recipe) {
+    const int bw = recipe.width * kSupersample, bh = recipe.height * kSupersample;
+    const DiscGeometry disc = Geometry(recipe);
 
     QImage big(bw, bh, QImage::Format_RGB32);
     big.fill(Qt::white);
@@ -45,18 +45,18 @@ QImage PaintDiscPicture(const PictureSpec& spec) {
         QPainter p(&big);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(Qt::NoPen);
-        p.setBrush(spec.colour);
+        p.setBrush(recipe.colour);
         p.drawEllipse(disc.centre, disc.radius, disc.radius);
         // A thin darker rim gives the disc an edge on the white view.
         const double rim = 0.9 * kSupersample;
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(Darker(spec.colour, 0.86), rim));
+        p.setPen(QPen(Darker(recipe.colour, 0.86), rim));
         p.drawEllipse(disc.centre, disc.radius - rim / 2, disc.radius - rim / 2);
 
         p.translate(disc.centre);
         const double unit = disc.radius * 0.64;
         p.scale(unit, unit);
-        DrawSymbol(p, spec.subject, spec.colour);
+        DrawSymbol(p, recipe.subject, recipe.colour);
     }
 
     // How much of each final pixel the disc covers.
@@ -70,8 +70,8 @@ QImage PaintDiscPicture(const PictureSpec& spec) {
         p.drawEllipse(disc.centre, disc.radius, disc.radius);
     }
 
-    QImage picture = Downsample(big, spec.width, spec.height);
-    const QImage covered = Downsample(coverage, spec.width, spec.height);
+    QImage picture = Downsample(big, recipe.width, recipe.height);
+    const QImage covered = Downsample(coverage, recipe.width, recipe.height);
     const QRgb key = KeyGreen().rgb();
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)

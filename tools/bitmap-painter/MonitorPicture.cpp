@@ -23,16 +23,16 @@ void Numeral(QPainterPath& path, double x, double top, double bottom, double ste
 
 }  // namespace
 
-QImage PaintMonitorPicture(const PictureSpec& spec) {
+QImage PaintMonitorPicture(const PictureRecipe& recipe) {
     const double s = kSupersample;
-    QImage big(spec.width * kSupersample, spec.height * kSupersample, QImage::Format_RGB32);
+    QImage big(recipe.width * kSupersample, recipe.height * kSupersample, QImage::Format_RGB32);
     big.fill(Qt::white);
     QPainter p(&big);
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.scale(s * spec.width / 72.0, s * spec.height / 72.0);  // drawn on a 72 x 72 grid
+    p.scale(s * recipe.width / 72.0, s * recipe.height / 72.0);  // drawn on a 72 x 72 grid
     p.setPen(Qt::NoPen);
 
-    const QColor ink = spec.colour;
+    const QColor ink = recipe.colour;
     const QColor shade = Mix(ink, Qt::black, 0.18);
     const QColor screen = Mix(ink, Qt::white, 0.9);
 
@@ -58,7 +58,7 @@ QImage PaintMonitorPicture(const PictureSpec& spec) {
     p.drawEllipse(QPointF(36, 49.6), 1.2, 1.2);  // power light on the bezel's chin
 
     // The computer's number as Roman strokes, centred on the screen.
-    const int n = spec.numeral;
+    const int n = recipe.numeral;
     const double stem = 4.2, serif = 8.8, bar = 2.4, gap = 0.0;
     const double pitch = serif + gap;
     const double width = n * pitch - gap;
@@ -69,7 +69,7 @@ QImage PaintMonitorPicture(const PictureSpec& spec) {
     p.setBrush(ink);
     p.drawPath(marks.simplified());
     p.end();
-    return Downsample(big, spec.width, spec.height);
+    return Downsample(big, recipe.width, recipe.height);
 }
 
 }  // namespace zp::tools

@@ -7,6 +7,6 @@
 
 namespace zp::tools {
 
-QImage PaintMonitorPicture(const PictureSpec& spec);
+QImage PaintMonitorPicture(const PictureRecipe& recipe);
 
 }  // namespace zp::tools

@@ -9,8 +9,8 @@ QColor MonitorBlue() { return QColor(35, 106, 168); }
 QColor MonitorGrey() { return QColor(204, 204, 204); }
 QColor KeyGreen() { return QColor(0, 255, 0); }
 
-const std::vector<PictureSpec>& Catalogue() {
-    static const std::vector<PictureSpec> pictures = {
+const std::vector<PictureRecipe>& Catalogue() {
+    static const std::vector<PictureRecipe> pictures = {
         {130, 72, 72, Subject::Monitor, MonitorGrey(), 1},
         {131, 72, 72, Subject::Monitor, MonitorGrey(), 2},
         {132, 72, 72, Subject::Monitor, MonitorGrey(), 3},

@@ -25,7 +25,7 @@ enum class Subject {
     Backdrop,  // plain white
 };
 
-struct PictureSpec {
+struct PictureRecipe {
     std::int32_t id;
     std::int32_t width;
     std::int32_t height;
@@ -43,6 +43,6 @@ QColor MonitorBlue();
 QColor MonitorGrey();
 QColor KeyGreen();
 
-const std::vector<PictureSpec>& Catalogue();
+const std::vector<PictureRecipe>& Catalogue();
 
 }  // namespace zp::tools

@@ -19,15 +19,15 @@
 
 namespace {
 
-QImage Paint(const zp::tools::PictureSpec& spec) {
+QImage Paint(const zp::tools::PictureRecipe& recipe) {
     using zp::tools::Subject;
-    if (spec.subject == Subject::Monitor) return zp::tools::PaintMonitorPicture(spec);
-    if (spec.subject == Subject::Backdrop) {
-        QImage white(spec.width, spec.height, QImage::Format_RGB32);
+    if (recipe.subject == Subject::Monitor) return zp::tools::PaintMonitorPicture(recipe);
+    if (recipe.subject == Subject::Backdrop) {
+        QImage white(recipe.width, recipe.height, QImage::Format_RGB32);
         white.fill(Qt::white);
         return white;
     }
-    return zp::tools::PaintDiscPicture(spec);
+    return zp::tools::PaintDiscPicture(recipe);
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
@@ -66,11 +66,11 @@ int main(int argc, char** argv) {
     }
 
     std::map<int, QImage> painted;
-    for (const auto& spec : zp::tools::Catalogue()) {
-        const QImage picture = Paint(spec);
-        painted[spec.id] = picture;
-        const QByteArray bmp = zp::tools::EncodeBmp(picture, spec.bitsPerPixel, zp::tools::KeyGreen());
-        if (!WriteFile(QDir(out).filePath(QStringLiteral("%1.bmp").arg(spec.id)), bmp)) return 1;
+    for (const auto& recipe : zp::tools::Catalogue()) {
+        const QImage picture = Paint(recipe);
+        painted[recipe.id] = picture;
+        const QByteArray bmp = zp::tools::EncodeBmp(picture, recipe.bitsPerPixel, zp::tools::KeyGreen());
+        if (!WriteFile(QDir(out).filePath(QStringLiteral("%1.bmp").arg(recipe.id)), bmp)) return 1;
     }
     if (!sheet.isEmpty()) {
         const std::vector<QImage> pages = zp::tools::PaintContactSheets(painted);

@@ -78,7 +78,7 @@ TEST(BitmapResources, DevicePicturesAreDiscsOnTheKeyGreenAndMonitorsHaveNone) {
     }
 }
 
-TEST(BitmapResources, DiscsAndMonitorsAreDrawnInTheirSpecifiedColours) {
+TEST(BitmapResources, DiscsAndMonitorsAreDrawnInTheSwitchColours) {
     struct ColourCase {
         int id;
         QRgb colour;
