@@ -115,6 +115,19 @@ TEST_F(DeviceTip, StaysInsideTheViewKeepingItsWidth) {
     }
 }
 
+// Asked for a new box under nothing, it keeps what it had rather than reading a record
+// that is not there.
+TEST_F(DeviceTip, WithoutSlotOrPortChangesNothing) {
+    view.tipText = kFirstLine;
+    view.tipArmed = 1;
+    const QImage before = view.surface().copy();
+    Show(nullptr, nullptr);
+    EXPECT_EQ(view.tipRect, Rect{});
+    EXPECT_EQ(view.tipShown, 0);
+    EXPECT_EQ(view.tipArmed, 1);
+    EXPECT_EQ(view.surface(), before);
+}
+
 TEST_F(DeviceTip, HideInvalidatesAndResetsEveryField) {
     view.tipText = kFirstLine;
     view.tipArmed = 1;
