@@ -172,6 +172,33 @@ TEST_F(ControlChannelTest, WritesKeepTheValueAs32Bits) {
     EXPECT_EQ(features.entries[4].value, 0xFFFFFFFEu);
 }
 
+TEST_F(ControlChannelTest, AFieldTheParserCannotReadOrWrite) {
+    // Report 1: usage 26 as a 64-bit value (wider than any usage value); report 2: usage 18.
+    const std::vector<std::uint8_t> descriptor = {
+        0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x95, 0x01,
+        0x85, 0x01, 0x75, 0x40, 0x09, 0x1A, 0xB1, 0x02,
+        0x85, 0x02, 0x75, 0x08, 0x09, 0x12, 0xB1, 0x02, 0xC0};
+    FakeFeatureDevice& device = Install(descriptor, 9, {1, 2});
+    device.SetByte(1, 1, 0x77);
+    device.SetByte(2, 1, 0x4B);
+
+    // The read still succeeds: the item is counted as read and keeps its zero.
+    HubFeatures features{};
+    ASSERT_EQ(GetDEDOruFeatures(handle, &features), 1);
+    EXPECT_EQ(device.readIds, (std::vector<std::uint8_t>{1, 2}));
+    EXPECT_EQ(features.entries[4].usage, 26);
+    EXPECT_EQ(features.entries[4].value, 0u);
+    EXPECT_EQ(features.entries[0].value, 0x4Bu);
+
+    // A write the parser cannot place would send an all-zero report: nothing goes out.
+    EXPECT_EQ(SetDEDOruFeatures(handle, 26, 5), 0);
+    EXPECT_TRUE(device.writes.empty());
+    // The probe (0 into usage 18) still names its report.
+    ASSERT_EQ(SetDEDOruFeatures(handle, 18, 0), 1);
+    ASSERT_EQ(device.writes.size(), 1u);
+    EXPECT_EQ(device.writes[0], (std::vector<std::uint8_t>{2, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 class NoAccess final : public zp::hid::Access {
 public:
     zp::Handle Open(std::string_view) override {
