@@ -184,5 +184,21 @@ TEST_F(Descriptors, NoLanguageListMeansNoProductString) {
     EXPECT_EQ(a.name, "LaserJet 1020 (database)");
 }
 
+// Every description lands in the same library buffer: the text a caller was given is
+// good only until the next call, and a call that finds nothing leaves it empty.
+TEST_F(Descriptors, DescriptionsShareOneBuffer) {
+    InstallTree("switch-on-root-port-3.tree");
+    void* hub = SwitchHub();
+    const char* keyboard = GetDeviceName(hub, 2);
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_STREQ(keyboard, "USB Keyboard");
+    const char* printer = GetDeviceName(hub, 3);
+    EXPECT_EQ(printer, keyboard);
+    EXPECT_STREQ(keyboard, "LaserJet 1020");
+    // GetZevirERovStatus looks the description up in the same place.
+    EXPECT_EQ(QueryPort(hub, 4).name, "Gamepad");
+    EXPECT_STREQ(keyboard, "Gamepad");
+}
+
 }  // namespace
 }  // namespace zp::testing

@@ -66,6 +66,18 @@ TEST_F(SwitchSearch, FirstSwitchHubInPortOrderWins) {
     EXPECT_EQ(DeviceName(s.hub.get(), 2), "Below port 1");
 }
 
+// The same rule inside the search below one plain hub, not only across root ports.
+TEST_F(SwitchSearch, InsideTheSearchTheFirstSwitchHubStays) {
+    InstallTree("search-inside-first-wins.tree");
+    std::int32_t ports = 0;
+    ReturnedHandle root = OpenRootHub(0, ports);
+    ASSERT_TRUE(root);
+    PortAnswer found = QueryPort(root.get(), 1);
+    EXPECT_EQ(found.status, PortSwitchHub);
+    ASSERT_TRUE(found.handle);
+    EXPECT_EQ(DeviceName(found.handle.get(), 2), "Below the first");
+}
+
 TEST_F(SwitchSearch, HubWhoseNameCannotBeReadIsSkipped) {
     InstallTree("search-unreadable-name.tree");
     FoundSwitch s = FindSwitch();
