@@ -123,6 +123,13 @@ TEST_F(PortStatus, RootHubPorts) {
     EXPECT_EQ(notInstalled.name, "");
     EXPECT_EQ(DeviceName(root.get(), 4), std::nullopt);
     EXPECT_EQ(DeviceName(root.get(), 2), std::nullopt);
+
+    // A printer without iProduct: no string is asked for, the description stays.
+    ReturnedHandle usb2 = OpenRootHub(1, ports);
+    PortAnswer printer = QueryPort(usb2.get(), 1);
+    EXPECT_EQ(printer.status, PortDevice);
+    EXPECT_EQ(printer.classBytes, (Bytes3{7, 1, 2}));
+    EXPECT_EQ(printer.name, "LaserJet P1006");
 }
 
 TEST_F(PortStatus, ScannerMarkedInTheHardwareDatabase) {
