@@ -1,5 +1,7 @@
 #include "sim/WorldJson.h"
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "sim/PresetCatalog.h"
@@ -109,7 +111,8 @@ World Parse(const json& d) {
     if (!d.is_object()) throw Invalid{"the document is not a JSON object"};
     if (Int(d, "format", "world", 0, 1000) != kFormat) throw Invalid{"unknown world format"};
     World w;
-    w.changeCounter = Get<std::uint64_t>(d, "changeCounter", "world");
+    w.changeCounter = static_cast<std::uint64_t>(
+        Int(d, "changeCounter", "world", 0, std::numeric_limits<long long>::max()));
     for (const json& c : Array(d, "computers", "world")) {
         std::string where = "computer " + std::to_string(w.computers.size() + 1);
         Computer pc;
@@ -155,11 +158,16 @@ World Parse(const json& d) {
             port.deviceValue = static_cast<std::uint32_t>(Int(p, "deviceValue", pw, 0, 255));
             port.busy = Get<bool>(p, "busy", pw);
         }
-        const json& f = s.contains("faults") ? s.at("faults") : json::object();
-        if (!f.empty()) {
-            sw.faults.read = FaultFromJson(f.at("read"), where + " read fault");
-            sw.faults.write = FaultFromJson(f.at("write"), where + " write fault");
-            sw.faults.open = FaultFromJson(f.at("open"), where + " open fault");
+        if (s.contains("faults") && !s.at("faults").empty()) {
+            const json& f = s.at("faults");
+            auto fault = [&](const char* kind) {
+                if (!f.is_object() || !f.contains(kind))
+                    throw Invalid{where + ": \"faults\" must hold \"read\", \"write\" and \"open\""};
+                return FaultFromJson(f.at(kind), where + " " + kind + " fault");
+            };
+            sw.faults.read = fault("read");
+            sw.faults.write = fault("write");
+            sw.faults.open = fault("open");
         }
         w.switches.push_back(sw);
     }

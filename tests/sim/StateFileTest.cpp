@@ -63,6 +63,9 @@ TEST(StateFile, AFileThatCannotBeParsedIsRefusedAndLeftAsItWas) {
         replaced("\"device\": null", "\"device\": \"toaster\""),
         replaced("\"device\": null", "\"device\": null, \"cascade\": 5"),
         replaced("\"power\": true", "\"power\": \"yes\""),
+        replaced("\"changeCounter\": 0", "\"changeCounter\": -3"),
+        replaced("\"faults\": {", "\"faults\": {\"read\": {\"next\": 1, \"rate\": 0}}, \"old\": {"),
+        replaced("\"faults\": {", "\"faults\": 5, \"old\": {"),
     };
     for (const std::string& text : corrupt) {
         SCOPED_TRACE(text.substr(0, 60));
@@ -71,6 +74,7 @@ TEST(StateFile, AFileThatCannotBeParsedIsRefusedAndLeftAsItWas) {
         std::string error;
         EXPECT_FALSE(t.file().Load(w, error));
         EXPECT_NE(error.find("left as it is"), std::string::npos) << error;
+        EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;  // said in the world's words
         EXPECT_FALSE(t.file().Update([](World&, std::string&) { return true; }, error));
         EXPECT_EQ(Contents(t.path()), text);
     }
