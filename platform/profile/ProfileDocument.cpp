@@ -179,7 +179,10 @@ std::string ProfileDocument::Text() const {
         text += lines_[i].text;
         // A file that ended without a line end still does, whatever its last line now is.
         if (i + 1 == lines_.size() && !endsWithLineEnd_) break;
-        text += lines_[i].end.empty() ? lineEnd_ : lines_[i].end;
+        std::string_view end = lines_[i].end.empty() ? std::string_view(lineEnd_) : std::string_view(lines_[i].end);
+        // A carriage return of the text itself must not merge into a plain line end.
+        if (end == "\n" && !lines_[i].text.empty() && lines_[i].text.back() == '\r') end = "\r\n";
+        text += end;
     }
     return text;
 }

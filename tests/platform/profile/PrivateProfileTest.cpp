@@ -120,6 +120,12 @@ TEST_F(PrivateProfile, MixedLineEndsAreKeptOnLinesNotEdited) {
     ASSERT_EQ(zp::WritePrivateProfileStringA("Level1", "CPU1", "d", path.c_str()), 1);
     EXPECT_EQ(ReadText(), "[Level0]\nCPU0=a\r\r\nCPU1=B\r\n; note\n[Level1]\r\nCPU0=c\nCPU1=d");
     EXPECT_EQ(Get("Level0", "CPU0"), "a\r") << "a stray carriage return is part of the value, and stays";
+
+    // So is one at the very end of a file without a final line end, once a line follows it.
+    WriteText("[Level0]\nCPU0=a\r");
+    ASSERT_EQ(zp::WritePrivateProfileStringA("Level0", "CPU1", "b", path.c_str()), 1);
+    EXPECT_EQ(Get("Level0", "CPU0"), "a\r");
+    EXPECT_EQ(Get("Level0", "CPU1"), "b");
 }
 
 TEST_F(PrivateProfile, NullValueRemovesKeyAndNullKeyRemovesSection) {
@@ -174,12 +180,20 @@ TEST_F(PrivateProfile, FailedWriteReportsZeroAndLeavesTheFileAlone) {
 TEST_F(PrivateProfile, WritersAtTheSameTimeLoseNoKey) {
     constexpr int kWriters = 8;
     constexpr int kKeys = 25;
+    // Appended piece by piece: GCC 12 at -O3 misreads "K" + std::string as overlapping copies.
+    auto KeyName = [](int w, int k) {
+        std::string key(1, 'K');
+        key += std::to_string(w);
+        key += '_';
+        key += std::to_string(k);
+        return key;
+    };
     std::vector<std::thread> writers;
     std::atomic<int> failures{0};
     for (int w = 0; w < kWriters; ++w) {
         writers.emplace_back([&, w] {
             for (int k = 0; k < kKeys; ++k) {
-                std::string key = "K" + std::to_string(w) + "_" + std::to_string(k);
+                const std::string key = KeyName(w, k);
                 if (zp::WritePrivateProfileStringA("Level0", key.c_str(), "v", path.c_str()) == 0) ++failures;
             }
         });
@@ -188,7 +202,7 @@ TEST_F(PrivateProfile, WritersAtTheSameTimeLoseNoKey) {
     EXPECT_EQ(failures, 0);
     for (int w = 0; w < kWriters; ++w) {
         for (int k = 0; k < kKeys; ++k) {
-            std::string key = "K" + std::to_string(w) + "_" + std::to_string(k);
+            const std::string key = KeyName(w, k);
             ASSERT_EQ(Get("Level0", key.c_str()), "v") << key;
         }
     }
