@@ -53,6 +53,19 @@ TEST_F(RenderedState, DisconnectedComputerIsGreyWhateverItsSlotsHold) {
     EXPECT_GT(Share(image, blue.pictureRect, kFrameBlue), 0.2);
 }
 
+// The square monitor picture is stretched to the wider picture rectangle, not fitted
+// into it: the bezel reaches close to both side edges.
+TEST_F(RenderedState, MonitorFillsTheWholeWidthOfItsRectangle) {
+    doc().pcs[0].connected = 1;
+    const QImage image = Render();
+    const Rect& r = doc().pcs[0].pictureRect;
+    ASSERT_GT(r.right - r.left, r.bottom - r.top + 15);
+    const int middle = (r.top + r.bottom) / 2;
+    for (int x : {r.left + 8, r.right - 9}) {
+        EXPECT_TRUE(Near(image.pixel(x, middle), kFrameBlue, 40)) << "column " << x;
+    }
+}
+
 // A key the picture list does not hold shows the same empty port as an empty slot.
 TEST_F(RenderedState, UnknownKeyDrawsTheEmptyPort) {
     doc().pcs[0].connected = 1;
