@@ -182,6 +182,9 @@ TEST(StringTable, MessageTextsAsTheyStand) {
         {61233, "Please enter proper name"},
         {61234, "The \"USB Zellport\" is not connected to your system"},
         {61236, "Please enter valid name"},
+        // The document string's seven fields: title, document name, new name, filter name,
+        // filter extension, file type id, file type name.
+        {129, "\nTarnwick\nTarnwick\n\n\nTarnwick.Document\nTarnwick Document"},
         {61235, ""},
         {0, ""},
     };
