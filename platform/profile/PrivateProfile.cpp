@@ -97,6 +97,10 @@ bool ReplaceFile(const std::string& target, std::string_view text) {
     struct stat st{};
     bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) return false;
+    // Replacing needs only the folder's write right; a file made read-only stays as it is
+    // and the write fails, as writing into it would.
+    if (exists && ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
+        return false;
 
     static std::atomic<unsigned> counter{0};
     std::string temp;

@@ -160,6 +160,13 @@ TEST_F(PrivateProfile, FailedWriteReportsZeroAndLeavesTheFileAlone) {
     EXPECT_EQ(zp::WritePrivateProfileStringA("Level0", "CPU0", "x", ""), 0);
 
 
+    // A read-only file is not replaced behind its back, whoever writes.
+    WriteText("[Level0]\nCPU0=a\n");
+    ::chmod(path.c_str(), 0444);
+    EXPECT_EQ(zp::WritePrivateProfileStringA("Level0", "CPU0", "x", path.c_str()), 0);
+    EXPECT_EQ(ReadText(), "[Level0]\nCPU0=a\n");
+    ::chmod(path.c_str(), 0644);
+
     // A write cut short (here by the file-size limit, which binds root too) must leave
     // the old file whole and no temporary behind.
     WriteText("[Level0]\nCPU0=a\n");
