@@ -75,6 +75,10 @@ public:
     // Where changes of this computer's USB tree are reported: the backends' source,
     // set by whoever installed them (main(), or a test); none without one.
     zp::DeviceEventSource* deviceEvents = nullptr;
+    // Which machine this instance stands for, beside its window class: empty on the real
+    // USB tree, the world and computer on the simulator. Set by whoever chose the
+    // backends, so that four simulated computers on one display are four instances.
+    std::string instanceScope;
 
     // The command line as given, kept for the framework-style processing of start-up.
     std::string commandLine;

@@ -52,7 +52,8 @@ int CSwitchApp::ExitInstance() {
 
 // One instance per window class: a second start raises the first and ends.
 bool CSwitchApp::RegisterInstance() {
-    instance_ = std::make_unique<zp::ui::SingleInstance>(windowClass.str());
+    instance_ = std::make_unique<zp::ui::SingleInstance>(
+        zp::ui::SingleInstance::Identity(windowClass.str(), instanceScope));
     instance_->onRaise = [this] {
         CMainFrame* frame = mainFrame_.get();
         if (frame == nullptr) return;

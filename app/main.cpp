@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,11 @@ int main(int argc, char** argv) {
 
     CSwitchApp app(arguments);
     app.deviceEvents = &backends.events();
+    if (backends.simulated()) {
+        std::error_code ignored;
+        const std::filesystem::path world = std::filesystem::absolute(settings->simWorld, ignored);
+        app.instanceScope = "sim:" + world.string() + ":" + std::to_string(settings->simPc);
+    }
     // A start that ends early still runs the exit hook, which releases what it took.
     if (!app.InitInstance()) return app.ExitInstance();
     application.exec();

@@ -49,10 +49,13 @@ std::string SingleInstance::RuntimeDir() {
     return QDir::tempPath().toStdString();
 }
 
+std::string SingleInstance::Identity(const std::string& windowClass, const std::string& scope) {
+    return scope.empty() ? windowClass : windowClass + '\0' + scope;
+}
+
 std::string SingleInstance::SocketPath(const std::string& identity) {
     std::string uid = std::to_string(::getuid());
-    // The simulated computer counts too: four simulated computers share one display.
-    std::string key = identity + '\0' + uid + '\0' + Session() + '\0' + Env("ZELLPORT_SIM_PC");
+    std::string key = identity + '\0' + uid + '\0' + Session();
     QByteArray hash = QCryptographicHash::hash(QByteArray(key.data(), static_cast<qsizetype>(key.size())),
                                                QCryptographicHash::Sha256)
                           .toHex()

@@ -32,6 +32,8 @@ public:
     // Called on the first instance when a later start asks it to come forward.
     std::function<void()> onRaise;
 
+    // The identity of a window class within a scope (see CSwitchApp::instanceScope).
+    static std::string Identity(const std::string& windowClass, const std::string& scope);
     // The socket's full path for an identity in the current session.
     static std::string SocketPath(const std::string& identity);
     // The folder the socket goes in: XDG_RUNTIME_DIR when it is an absolute, writable

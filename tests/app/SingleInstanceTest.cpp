@@ -120,3 +120,23 @@ TEST_F(SingleInstance, StaleSocketOfADeadFirstIsTakenOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// Several simulated computers in one process: the scope, not the environment, tells the
+// instances apart (a second start of the same scope is a second process, tested above).
+TEST_F(SingleInstance, ScopesSeparateAppsInOneProcess) {
+    app = std::make_unique<CSwitchApp>(QStringList{});
+    app->instanceScope = "sim:/world.json:1";
+    Record(*app);
+    ASSERT_TRUE(app->InitInstance());
+
+    CSwitchApp second(QStringList{});
+    second.instanceScope = "sim:/world.json:2";
+    Record(second);
+    EXPECT_TRUE(second.InitInstance());
+    second.ExitInstance();
+    EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace

@@ -72,10 +72,10 @@ TEST_F(UiHelpers, RuntimeDirTakesOnlyAnAbsoluteWritableFolder) {
     }
 }
 
-TEST_F(UiHelpers, SocketNameSeparatesClassDisplayAndSimulatedComputer) {
+TEST_F(UiHelpers, SocketNameSeparatesClassDisplayAndScope) {
+    using zp::ui::SingleInstance;
     ScopedEnv runtime("XDG_RUNTIME_DIR", dir.c_str());
     ScopedEnv display("DISPLAY", ":5");
-    ScopedEnv pc("ZELLPORT_SIM_PC", nullptr);
     const std::string base = zp::ui::SingleInstance::SocketPath("Zellport");
     EXPECT_EQ(base.rfind(dir.string() + "/zellport-", 0), 0u);
     EXPECT_NE(zp::ui::SingleInstance::SocketPath("Zellport1,4"), base);
@@ -87,9 +87,16 @@ TEST_F(UiHelpers, SocketNameSeparatesClassDisplayAndSimulatedComputer) {
         ScopedEnv other("DISPLAY", ":6");
         EXPECT_NE(zp::ui::SingleInstance::SocketPath("Zellport"), base);
     }
+    // Two simulated computers on one display are two instances; the environment alone
+    // never changes the identity, so several apps in one process can differ.
+    EXPECT_EQ(SingleInstance::Identity("Zellport", ""), "Zellport");
+    const std::string pc1 = SingleInstance::SocketPath(SingleInstance::Identity("Zellport", "sim:/w.json:1"));
+    const std::string pc2 = SingleInstance::SocketPath(SingleInstance::Identity("Zellport", "sim:/w.json:2"));
+    EXPECT_NE(pc1, base);
+    EXPECT_NE(pc1, pc2);
     {
         ScopedEnv sim("ZELLPORT_SIM_PC", "2");
-        EXPECT_NE(zp::ui::SingleInstance::SocketPath("Zellport"), base);
+        EXPECT_EQ(SingleInstance::SocketPath("Zellport"), base);
     }
 }
 
