@@ -43,7 +43,13 @@ DeviceKind ClassifyByName(std::string_view name, zp::FixedString<21>& pictureKey
     for (std::size_t i = 0; i < kKeywords.size(); ++i) {
         if (upperName.find(UpperAscii(kKeywords[i])) == std::string::npos) continue;
         const std::string_view keyword = kKeywords[i];
-        pictureKey = keyword == "Scan" ? std::string("BScanner") : "B" + std::string(keyword);
+        if (keyword == "Scan") {
+            pictureKey = "BScanner";
+        } else {
+            std::string key = "B";
+            key.append(keyword);
+            pictureKey = key;
+        }
         return NormaliseKind(static_cast<std::int32_t>(i) + 1);
     }
     pictureKey = "BGeneric";

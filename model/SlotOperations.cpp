@@ -26,7 +26,9 @@ std::int32_t ModelOperations::CopySlot(std::int32_t pc, const CSlotRecord& slot,
     target.portIndex = source.portIndex;
     if (source.state == 1 || (source.state == 2 && keepMark == 0)) {
         const std::string_view key = source.pictureKey.view();
-        target.pictureKey = "B" + std::string(key.empty() ? key : key.substr(1));
+        std::string blue = "B";
+        blue.append(key.empty() ? key : key.substr(1));
+        target.pictureKey = blue;
         target.redMark = 0;
     } else {
         target.pictureKey = source.pictureKey;
