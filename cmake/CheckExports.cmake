@@ -1,4 +1,8 @@
-# Fails unless LIBRARY defines exactly the four exported functions.
+# Fails unless LIBRARY defines exactly the functions in EXPECTED (a ;-list, any order).
+# Run as: cmake -DLIBRARY=... -DEXPECTED=a;b [-DNM=...] -P CheckExports.cmake
+if(NOT NM)
+  find_program(NM nm REQUIRED)
+endif()
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
@@ -10,7 +14,8 @@ foreach(line ${lines})
   list(APPEND names "${name}")
 endforeach()
 list(SORT names)
-set(expected GetConfigDescriptor GetDeviceName GetZevirERovStatus InitializeAndGetPorts)
+set(expected ${EXPECTED})
+list(SORT expected)
 if(NOT names STREQUAL expected)
   message(FATAL_ERROR "exports of ${LIBRARY}: ${names}; expected ${expected}")
 endif()
