@@ -1,0 +1,89 @@
+// The print spooler as the monitor sees it: the default printer, the local printers with
+// their driver, port, attributes and queued jobs, an opened printer, and the change
+// notification on its queue. Backends: the CUPS server, the simulator's per-computer
+// spooler, and none at all.
+//
+// Every call may come from the user-interface thread or from the print-job watcher; an
+// opened Printer and its ChangeWatch are used by one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zp::spool {
+
+// Printer attribute and status bits, as the monitor's rules name them.
+inline constexpr std::uint32_t kAttributeDefault = 0x4;
+inline constexpr std::uint32_t kAttributeWorkOffline = 0x400;
+inline constexpr std::uint32_t kStatusWaiting = 0x2000;
+
+// A change that deletes a job; any other change flag means a job or printer changed.
+inline constexpr std::uint32_t kChangeDeleteJob = 0x400;
+// Any other job change (added, set, written) and printer changes.
+inline constexpr std::uint32_t kChangeAddJob = 0x100;
+inline constexpr std::uint32_t kChangeSetJob = 0x200;
+inline constexpr std::uint32_t kChangePrinter = 0x2;
+
+// One printer as the spooler describes it.
+struct PrinterInfo {
+    std::string name;     // the queue's name
+    std::string driver;   // driver (make and model) text
+    std::string port;     // port text; contains "USB" for a printer on a USB port
+    std::uint32_t attributes = 0;
+    std::uint32_t status = 0;
+    std::int32_t jobCount = 0;  // jobs in the queue
+};
+
+enum class EnumScope {
+    Local,    // every printer of this computer
+    Default,  // the default printer only (at most one record)
+};
+
+enum class Access {
+    Default,    // reading
+    AllAccess,  // changing the printer
+};
+
+// A change notification on one printer's queue.
+class ChangeWatch {
+public:
+    virtual ~ChangeWatch() = default;
+    // True when a notification waits; never blocks.
+    virtual bool Signalled() = 0;
+    // Takes the waiting notification: its change flags, and whether the spooler discarded
+    // information (then call again with refresh set). False when nothing could be read.
+    virtual bool Next(std::uint32_t& changeFlags, bool refresh, bool& discarded) = 0;
+};
+
+// An opened printer; closed when destroyed.
+class Printer {
+public:
+    virtual ~Printer() = default;
+    // The printer's full record.
+    virtual bool GetInfo(PrinterInfo& info) = 0;
+    // Writes the record's attributes back.
+    virtual bool SetAttributes(std::uint32_t attributes) = 0;
+    // Sets the printer's status (kStatusWaiting brings a work-offline printer back).
+    virtual bool SetStatus(std::uint32_t status) = 0;
+    // A change notification on this printer for the given change filter; none on failure.
+    virtual std::unique_ptr<ChangeWatch> WatchChanges(std::uint32_t filter) = 0;
+};
+
+class Spooler {
+public:
+    virtual ~Spooler() = default;
+    // The default printer's name; false when there is none or it cannot be read.
+    virtual bool GetDefaultPrinterName(std::string& name) = 0;
+    // Makes name the default printer; false on failure.
+    virtual bool SetDefaultPrinterName(const std::string& name) = 0;
+    // The printers of the scope, in the spooler's order; false when they cannot be read.
+    virtual bool EnumPrinters(EnumScope scope, std::vector<PrinterInfo>& printers) = 0;
+    // Opens a printer by name; none when there is no such printer or access is refused.
+    virtual std::unique_ptr<Printer> OpenPrinter(const std::string& name, Access access) = 0;
+    // Tells the rest of the desktop that printer settings changed (section may be empty).
+    virtual void AnnounceSettingsChange(const std::string& section) = 0;
+};
+
+}  // namespace zp::spool
