@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/CSwitchApp.h"
-#include "platform/choice/BackendChoice.h"
+#include "backends/BackendChoice.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

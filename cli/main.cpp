@@ -1,7 +1,7 @@
 #include <iostream>
 
 #include "cli/CtlCommand.h"
-#include "platform/choice/BackendChoice.h"
+#include "backends/BackendChoice.h"
 
 int main(int argc, char** argv) {
     std::string error;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/choice/BackendChoice.h"
+#include "backends/BackendChoice.h"
 #include "platform/hid/linux/HidrawAccess.h"
 #include "platform/usb/linux/SysfsHost.h"
 #include "sim/SimHost.h"

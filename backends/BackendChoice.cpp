@@ -1,9 +1,9 @@
-#include "platform/choice/BackendChoice.h"
+#include "backends/BackendChoice.h"
 
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/choice/UdevEventSource.h"
+#include "backends/UdevEventSource.h"
 #include "platform/hid/linux/HidrawAccess.h"
 #include "platform/usb/linux/SysfsDeviceDatabase.h"
 #include "platform/usb/linux/SysfsHost.h"

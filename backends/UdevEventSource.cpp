@@ -1,4 +1,4 @@
-#include "platform/choice/UdevEventSource.h"
+#include "backends/UdevEventSource.h"
 
 #include <libudev.h>
 

@@ -1,0 +1,23 @@
+# Fails when a source of the platform layer includes a header of a folder built on top
+# of it. Run as: cmake -DSOURCE_DIR=<repo> -P ImportsNothingAbove.cmake
+set(_above app backends cli hubctl model monitor sim tools usbtopo view)
+file(GLOB_RECURSE _sources "${SOURCE_DIR}/platform/*.h" "${SOURCE_DIR}/platform/*.cpp" "${SOURCE_DIR}/platform/*.cmake"
+     "${SOURCE_DIR}/platform/CMakeLists.txt")
+set(_found "")
+foreach(source ${_sources})
+  file(STRINGS "${source}" _lines REGEX "#include \"[a-z]+/|Zellport(Sim|BackendChoice|Model|HID|Ctl)|USBZellport")
+  foreach(line ${_lines})
+    foreach(folder ${_above})
+      if(line MATCHES "#include \"${folder}/")
+        list(APPEND _found "${source}: ${line}")
+      endif()
+    endforeach()
+    if(line MATCHES "Zellport(Sim|BackendChoice|Model|HID|Ctl)|USBZellport")
+      list(APPEND _found "${source}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(_found)
+  list(JOIN _found "\n" _text)
+  message(FATAL_ERROR "the platform layer reaches above itself:\n${_text}")
+endif()
