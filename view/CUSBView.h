@@ -15,7 +15,9 @@
 #include "model/Rect.h"
 #include "model/RepaintSink.h"
 #include "platform/FixedString.h"
+#include "platform/gdi/PictureCache.h"
 #include "view/DrawInputs.h"
+#include "view/FrameLayer.h"
 #include "view/ViewInputs.h"
 
 class CMainFrame;
@@ -75,6 +77,10 @@ public:
     // What the records' drawing members read, for callers that draw one element at once.
     zp::view::DrawInputs drawInputs() const;
 
+    // Paints from the frame layer and the picture cache (off: everything drawn afresh,
+    // which must give the same pixels).
+    bool reusePictures = true;
+
     // Rendering fields.
     std::unique_ptr<QLineEdit> renameEdit;  // the in-place name edit box, or none
 
@@ -94,6 +100,7 @@ protected:
 
 private:
     void PaintInvalidated();
+    void DrawGround(zp::gdi::DeviceContext& dc, const zp::view::ViewInputs& in, zp::view::DrawLayer layer);
     void EnsureSurface();
 
     CMainFrame* mainFrame_;
@@ -101,5 +108,7 @@ private:
     QImage surface_;
     QRegion invalid_;
     zp::view::ViewInputs fallbackInputs_;
+    zp::gdi::PictureCache pictures_;
+    zp::view::FrameLayer frameLayer_;
     bool shownOnce_ = false;
 };

@@ -9,8 +9,9 @@
 namespace gdi = zp::gdi;
 
 void CHubBox::DrawHubBox(gdi::DeviceContext& dc, const zp::view::DrawInputs& inputs) {
-    DrawHubFrame(dc, inputs);
-    for (CPortRecord& port : ports) port.DrawPort(dc, inputs);
+    if (inputs.layer != zp::view::DrawLayer::Pictures) DrawHubFrame(dc, inputs);
+    if (inputs.layer != zp::view::DrawLayer::Frames)
+        for (CPortRecord& port : ports) port.DrawPort(dc, inputs);
 }
 
 void CHubBox::DrawHubFrame(gdi::DeviceContext& dc, const zp::view::DrawInputs& inputs) {

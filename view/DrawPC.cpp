@@ -17,11 +17,13 @@ constexpr gdi::ColorRef kFrameGrey = gdi::Rgb(192, 192, 192);
 
 void CPCRecord::DrawPC(gdi::DeviceContext& dc, const zp::view::DrawInputs& inputs, std::int32_t pcIndex) {
     const gdi::StretchMode oldMode = dc.SetStretchBltMode(gdi::StretchMode::Halftone);
-    DrawPCFrame(dc);
-    if (const std::optional<gdi::Bitmap> picture = gdi::Bitmap::LoadResource(zp::view::TilePicture(*this, pcIndex))) {
-        DrawKeyedBitmap(dc, *picture, gdi::kKeyGreen);
+    if (inputs.layer != zp::view::DrawLayer::Pictures) DrawPCFrame(dc);
+    if (inputs.layer != zp::view::DrawLayer::Frames) {
+        if (const std::optional<gdi::Bitmap> picture = dc.LoadBitmap(zp::view::TilePicture(*this, pcIndex))) {
+            DrawKeyedBitmap(dc, *picture, gdi::kKeyGreen);
+        }
+        for (std::int32_t j = 0; j < 4; ++j) slots[j].DrawSlot(dc, inputs, connected, pcIndex, j);
     }
-    for (std::int32_t j = 0; j < 4; ++j) slots[j].DrawSlot(dc, inputs, connected, pcIndex, j);
     dc.SetStretchBltMode(oldMode);
 }
 

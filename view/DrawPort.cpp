@@ -12,7 +12,7 @@ namespace gdi = zp::gdi;
 
 void CPortRecord::DrawPort(gdi::DeviceContext& dc, const zp::view::DrawInputs& inputs) {
     const gdi::StretchMode oldMode = dc.SetStretchBltMode(gdi::StretchMode::Halftone);
-    if (const std::optional<gdi::Bitmap> picture = gdi::Bitmap::LoadResource(zp::view::PortPicture(*this, inputs))) {
+    if (const std::optional<gdi::Bitmap> picture = dc.LoadBitmap(zp::view::PortPicture(*this, inputs))) {
         DrawKeyedBitmap(dc, *picture, gdi::kKeyGreen);
     }
     dc.SetStretchBltMode(oldMode);

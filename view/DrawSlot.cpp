@@ -14,7 +14,7 @@ void CSlotRecord::DrawSlot(gdi::DeviceContext& dc, const zp::view::DrawInputs& i
                            std::int32_t /*pcIndex*/, std::int32_t /*slotIndex*/) {
     const gdi::StretchMode oldMode = dc.SetStretchBltMode(gdi::StretchMode::Halftone);
     if (const std::optional<gdi::Bitmap> picture =
-            gdi::Bitmap::LoadResource(zp::view::SlotPicture(*this, inputs, connected))) {
+            dc.LoadBitmap(zp::view::SlotPicture(*this, inputs, connected))) {
         DrawKeyedBitmap(dc, *picture, gdi::kKeyGreen);
     }
     dc.SetStretchBltMode(oldMode);

@@ -1,5 +1,6 @@
 // The paint: white background, footer, names, the switch, the not-connected message
-// and the tip box, all drawn afresh every time.
+// and the tip box. What did not change since the last paint is taken from the view's
+// frame layer and picture cache.
 #include "view/CUSBView.h"
 
 #include <cstdint>
@@ -33,33 +34,57 @@ Rect NameLabelRect(const Rect& frame) {
 
 }  // namespace
 
+// White ground, footer, names and the switch's layer of elements.
+void CUSBView::DrawGround(gdi::DeviceContext& dc, const zp::view::ViewInputs& in, zp::view::DrawLayer layer) {
+    const Rect client = ClientRect();
+    dc.FillRect(client, kWhite);
+    dc.SetBkColor(kWhite);
+    if (document_ == nullptr) return;
+
+    const std::string footer = LoadText(zp::res::kIdsBlank);
+    const std::int32_t below = client.bottom - document_->hubBox.boxRect.bottom;
+    const Rect footerRect{client.left, client.bottom - Trunc(0.75 * below), client.right,
+                          client.bottom - Trunc(0.25 * below)};
+    dc.DrawText(footer, footerRect, gdi::text::kCentre);
+
+    if (in.notConnected == 0) {
+        for (const CPCRecord& pc : document_->pcs) {
+            dc.SetBkColor(kWhite);
+            dc.DrawText(pc.name.view(), NameLabelRect(pc.frameRect), gdi::text::kCentre | gdi::text::kTop);
+        }
+    }
+
+    zp::view::DrawInputs elements = drawInputs();
+    elements.layer = layer;
+    document_->DrawSwitch(dc, elements);
+}
+
 void CUSBView::OnDraw(gdi::DeviceContext& dc) {
     const zp::view::ViewInputs in = inputs();
     const Rect client = ClientRect();
     const std::int32_t width = client.right - client.left;
 
     const gdi::StretchMode oldMode = dc.SetStretchBltMode(gdi::StretchMode::Halftone);
-    dc.FillRect(client, kWhite);
-    dc.SetBkColor(kWhite);
-
-    const std::string footer = LoadText(zp::res::kIdsBlank);
     const gdi::Font oldFont = dc.SelectFont(zp::view::ViewFont(in.screenWidth));
 
-    if (document_ != nullptr) {
-        const std::int32_t below = client.bottom - document_->hubBox.boxRect.bottom;
-        const Rect footerRect{client.left, client.bottom - Trunc(0.75 * below), client.right,
-                              client.bottom - Trunc(0.25 * below)};
-        dc.DrawText(footer, footerRect, gdi::text::kCentre);
-
-        if (in.notConnected == 0) {
-            for (const CPCRecord& pc : document_->pcs) {
-                dc.SetBkColor(kWhite);
-                dc.DrawText(pc.name.view(), NameLabelRect(pc.frameRect),
-                            gdi::text::kCentre | gdi::text::kTop);
-            }
-        }
-
-        document_->DrawSwitch(dc, drawInputs());
+    if (reusePictures && document_ != nullptr) {
+        // The same pixels as drawing everything in order: the outlines never reach into
+        // a picture, so they can lie under all of them at once.
+        const QImage& ground = frameLayer_.For(*document_, in, client, [&](QImage& image) {
+            gdi::DeviceContext layer(image);
+            layer.SetStretchBltMode(gdi::StretchMode::Halftone);
+            layer.SelectFont(zp::view::ViewFont(in.screenWidth));
+            DrawGround(layer, in, zp::view::DrawLayer::Frames);
+        });
+        dc.BitBlt(client.left, client.top, client.width(), client.height(), ground, 0, 0);
+        dc.SetBkColor(kWhite);
+        dc.UsePictureCache(&pictures_);
+        zp::view::DrawInputs elements = drawInputs();
+        elements.layer = zp::view::DrawLayer::Pictures;
+        document_->DrawSwitch(dc, elements);
+        dc.UsePictureCache(nullptr);
+    } else {
+        DrawGround(dc, in, zp::view::DrawLayer::All);
     }
 
     if (in.notConnected != 0) {

@@ -1,8 +1,16 @@
-// One full paint of the busy switch picture (every element, the text, the bitmap loads
-// and compositions) at a small and a large client area.
+// The paint of the busy switch picture beside the cost of presenting one frame (a
+// client-sized image drawn onto the window's surface with QPainter::drawImage), measured
+// in the same run. The counter x_frame is each figure divided by that frame.
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
 
 #include "platform/gdi/DeviceContext.h"
 #include "tests/view/ViewScenes.h"
@@ -10,20 +18,109 @@
 
 namespace {
 
-void BM_OnDraw(benchmark::State& state) {
+using Clock = std::chrono::steady_clock;
+
+// Median seconds of one drawImage of a client-sized image onto a surface of that size.
+double FrameSeconds(int width, int height) {
+    QImage source(width, height, QImage::Format_RGB32);
+    source.fill(Qt::white);
+    QImage screen(width, height, QImage::Format_RGB32);
+    std::vector<double> runs;
+    for (int i = 0; i < 301; ++i) {
+        const auto start = Clock::now();
+        {
+            QPainter painter(&screen);
+            painter.drawImage(0, 0, source);
+        }
+        benchmark::DoNotOptimize(screen.constBits());
+        runs.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::nth_element(runs.begin(), runs.begin() + 150, runs.end());
+    return runs[150];
+}
+
+// Times step per iteration and reports it as a multiple of one frame too.
+void RunAgainstFrame(benchmark::State& state, int width, int height, const std::function<void()>& step) {
+    const double frame = FrameSeconds(width, height);
+    const auto start = Clock::now();
+    for (auto _ : state) step();
+    const double each = std::chrono::duration<double>(Clock::now() - start).count() / double(state.iterations());
+    state.counters["x_frame"] = each / frame;
+    state.counters["frame_us"] = frame * 1e6;
+}
+
+struct PaintedView {
     zp::view::testing::Scene scene;
-    zp::view::testing::BusySwitch(scene);
-    CUSBView view(nullptr, &scene.document);
-    view.setInputs(scene.inputs);
-    view.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    view.CalcLayout();
-    for (auto _ : state) {
+    CUSBView view{nullptr, &scene.document};
+    PaintedView(int width, int height, bool reuse) {
+        zp::view::testing::BusySwitch(scene);
+        view.setInputs(scene.inputs);
+        view.resize(width, height);
+        view.CalcLayout();
+        view.reusePictures = reuse;
+    }
+    void Paint() {
         zp::gdi::DeviceContext dc(view.surface());
         view.OnDraw(dc);
         benchmark::DoNotOptimize(view.surface().constBits());
     }
+};
+
+int Width(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+int Height(const benchmark::State& state) { return static_cast<int>(state.range(1)); }
+
+// What every repaint of an unchanged switch costs (expose, tick, invalidation).
+void BM_OnDraw(benchmark::State& state) {
+    PaintedView p(Width(state), Height(state), true);
+    RunAgainstFrame(state, Width(state), Height(state), [&] { p.Paint(); });
 }
-BENCHMARK(BM_OnDraw)->Args({800, 500})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// A device moved between paints: the pictures change, the outlines stay.
+void BM_OnDrawAfterDeviceMoved(benchmark::State& state) {
+    PaintedView p(Width(state), Height(state), true);
+    bool flip = false;
+    RunAgainstFrame(state, Width(state), Height(state), [&] {
+        flip = !flip;
+        p.scene.document.pcs[1].slots[2].state = flip ? 1 : 0;
+        p.scene.document.pcs[1].slots[2].pictureKey = "BScanner";
+        p.Paint();
+    });
+}
+
+// A computer renamed or connected between paints: the outline layer is drawn again.
+void BM_OnDrawAfterRename(benchmark::State& state) {
+    PaintedView p(Width(state), Height(state), true);
+    bool flip = false;
+    RunAgainstFrame(state, Width(state), Height(state), [&] {
+        flip = !flip;
+        p.scene.document.pcs[1].name = flip ? "Design" : "Lab 2";
+        p.Paint();
+    });
+}
+
+// Everything drawn afresh, nothing reused: the reference the caches must equal.
+void BM_OnDrawFresh(benchmark::State& state) {
+    PaintedView p(Width(state), Height(state), false);
+    RunAgainstFrame(state, Width(state), Height(state), [&] { p.Paint(); });
+}
+
+void BM_PresentFrame(benchmark::State& state) {
+    QImage source(Width(state), Height(state), QImage::Format_RGB32);
+    source.fill(Qt::white);
+    QImage screen(Width(state), Height(state), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&screen);
+        painter.drawImage(0, 0, source);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+
+#define ZP_SIZES ->Args({800, 500})->Args({1920, 1080})->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_PresentFrame) ZP_SIZES;
+BENCHMARK(BM_OnDraw) ZP_SIZES;
+BENCHMARK(BM_OnDrawAfterDeviceMoved) ZP_SIZES;
+BENCHMARK(BM_OnDrawAfterRename) ZP_SIZES;
+BENCHMARK(BM_OnDrawFresh) ZP_SIZES;
 
 }  // namespace
 

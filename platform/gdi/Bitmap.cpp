@@ -9,7 +9,7 @@
 namespace zp::gdi {
 
 std::optional<Bitmap> Bitmap::LoadResource(std::int32_t id) {
-    // Pictures are loaded on every paint: read them straight from the embedded data.
+    // Read straight from the embedded data; a view's picture cache keeps what it decoded.
     const QResource resource(QStringLiteral(":/bitmaps/%1.bmp").arg(id));
     if (!resource.isValid()) return std::nullopt;
     QByteArray unpacked;
@@ -22,7 +22,9 @@ std::optional<Bitmap> Bitmap::LoadResource(std::int32_t id) {
     }
     std::optional<DecodedBmp> decoded = DecodeBmp(bytes);
     if (!decoded) return std::nullopt;
-    return Bitmap(decoded->image, decoded->bitsPerPixel);
+    Bitmap bitmap(decoded->image, decoded->bitsPerPixel);
+    bitmap.resourceId_ = id;
+    return bitmap;
 }
 
 Bitmap::Bitmap(const QImage& image, std::int32_t bitsPerPixel)

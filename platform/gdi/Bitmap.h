@@ -24,10 +24,13 @@ public:
     std::int32_t bitsPerPixel() const { return bitsPerPixel_; }
     // Always QImage::Format_RGB32.
     const QImage& image() const { return image_; }
+    // The resource it was loaded from; 0 for a picture made from an image.
+    std::int32_t resourceId() const { return resourceId_; }
 
 private:
     QImage image_;
     std::int32_t bitsPerPixel_ = 24;
+    std::int32_t resourceId_ = 0;
 };
 
 // Resource ids drawn by id rather than through the picture list.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include <QFont>
@@ -24,6 +25,8 @@
 
 namespace zp::gdi {
 
+class PictureCache;
+
 class DeviceContext {
 public:
     // Draws into surface (converted to Format_RGB32 in place if it is in another format).
@@ -32,6 +35,11 @@ public:
     DeviceContext& operator=(const DeviceContext&) = delete;
 
     QImage& surface() { return *surface_; }
+    // Pictures are taken from cache (owned by the caller) instead of being decoded and
+    // composed afresh; null goes back to that.
+    void UsePictureCache(PictureCache* cache) { pictures_ = cache; }
+    // The resource's picture, through the picture cache when there is one.
+    std::optional<Bitmap> LoadBitmap(std::int32_t id) const;
     Rect ClientRect() const;
     // Bounding box of every pixel written since construction or the last ResetTouched:
     // what a caller drawing "at once" has to update on screen.
@@ -92,6 +100,7 @@ private:
     void touch(const Rect& rect);
 
     QImage* surface_;
+    PictureCache* pictures_ = nullptr;
     StretchMode stretchMode_ = StretchMode::BlackOnWhite;
     ColorRef textColour_ = Rgb(0, 0, 0);
     ColorRef bkColour_ = Rgb(255, 255, 255);

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/BoxFilter.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/PictureCache.h"
 #include "platform/gdi/QtConversions.h"
 
 namespace zp::gdi {
@@ -38,15 +39,35 @@ QImage CopyClamped(const QImage& surface, int x, int y, int w, int h) {
 
 }  // namespace
 
+std::optional<Bitmap> DeviceContext::LoadBitmap(std::int32_t id) const {
+    return pictures_ != nullptr ? pictures_->Load(id) : Bitmap::LoadResource(id);
+}
+
 bool DeviceContext::DrawKeyedBitmap(const Bitmap& source, const Rect& target, ColorRef key) {
     if (source.image().isNull() || target.empty()) return false;
-    const std::optional<Bitmap> backdrop = Bitmap::LoadResource(kBitmapBackdrop);
+    const std::optional<Bitmap> backdrop = LoadBitmap(kBitmapBackdrop);
     if (!backdrop) return false;
     // Beyond the backdrop's own pixels white as well: the composition is to equal the key
     // colour replaced by white, for pictures larger than the backdrop too.
-    const QImage composed = ReplaceKey(source.image(), ToQRgb(key), backdrop->image(), qRgb(255, 255, 255));
-    return StretchBlt(target.left, target.top, target.width(), target.height(), composed, 0, 0,
-                      composed.width(), composed.height());
+    const auto compose = [&] { return ReplaceKey(source.image(), ToQRgb(key), backdrop->image(), qRgb(255, 255, 255)); };
+    if (pictures_ == nullptr || source.resourceId() == 0) {
+        const QImage composed = compose();
+        return StretchBlt(target.left, target.top, target.width(), target.height(), composed, 0, 0,
+                          composed.width(), composed.height());
+    }
+    // Every target pixel depends on the source alone, so the picture stretched once to the
+    // target's size and copied is the same as stretching it onto the surface.
+    const QImage& stretched =
+        pictures_->Keyed(source.resourceId(), target.width(), target.height(), key, stretchMode_, [&] {
+            const QImage composed = compose();
+            QImage out(target.width(), target.height(), QImage::Format_RGB32);
+            const bool ok = stretchMode_ == StretchMode::Halftone
+                                ? BoxStretch(composed, composed.rect(), out, out.rect())
+                                : NearestStretch(composed, composed.rect(), out, out.rect());
+            return ok ? out : QImage();
+        });
+    if (stretched.isNull()) return false;
+    return BitBlt(target.left, target.top, target.width(), target.height(), stretched, 0, 0);
 }
 
 bool DeviceContext::DrawTransparent(const Bitmap& source, std::int32_t x, std::int32_t y,

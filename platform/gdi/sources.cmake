@@ -10,6 +10,7 @@ if(TARGET Qt6::Gui)
     ${CMAKE_CURRENT_LIST_DIR}/DeviceContextShapes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceContextText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FontMapping.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PictureCache.cpp
   )
   zellport_target(ZellportGdi)
   # The pictures themselves are embedded by res/bitmaps (target ZellportBitmaps).
