@@ -90,6 +90,29 @@ public:
         ::KindPictureKey(kind, key);
     }
 
+    // Switching operations: the handles passed in are the caller's.
+    std::int32_t ClaimPrinterPort(zp::Handle controller);
+    void WritePortKind(zp::Handle controller, std::int32_t port, std::int32_t value);
+
+    // The default USB printer.
+    std::int32_t CountPrinterPorts(std::int32_t& index);
+    void CheckDefaultPrinter(zp::Handle controller);
+    void MarkDefaultPrinter(std::int32_t port);
+    void UnmarkDefaultPrinter();
+    // buffer receives at most 255 characters.
+    std::int32_t GetDefaultPrinterName(zp::FixedString<256>& buffer);
+
+    // Records a device that another computer identified, from the kind in the switch.
+    void ShowPublishedDevice(std::int32_t port, std::int32_t kind, std::int32_t deviceValue, zp::Handle hub,
+                             std::int32_t controlValue);
+
+    // The print-job watcher's entries as the default-printer logic calls them.
+    void StartPrintWatcher();
+    std::int32_t DefaultPrinterHasJobs();
+    void ResumeDefaultPrinterEnum();
+    // Starts of the watcher asked for (the thread itself comes with the watcher).
+    std::int32_t watcherStartsAsked = 0;
+
     // Repaint requests on the view, without erasing; no view, no repaint.
     void InvalidateRect(const Rect& rect);
     void InvalidateAll();

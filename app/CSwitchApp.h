@@ -16,6 +16,8 @@
 
 #include "app/ProcessWords.h"
 #include "model/SwitchAppState.h"
+#include "platform/Backends.h"
+#include "platform/Handle.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProcessLaunch.h"
 
@@ -54,6 +56,28 @@ public:
     void SaveNames();
     void MakeUniqueName(std::int32_t pc);
 
+    // Switch access. The switch is found afresh for every operation and never kept
+    // open: each handle returned belongs to the caller, who closes it.
+    zp::Handle OpenSwitch();
+    zp::Handle ProbeRootPort(std::int32_t port, zp::Handle rootHub);
+    zp::Handle WalkHubPath(zp::Handle topHub);
+    bool IsPortReady(zp::Handle hub, std::int32_t portIndex);
+    zp::Handle OpenSwitchHID(zp::Handle hub);
+    // The first reading of the switch into the model, at start-up, in this order.
+    void FillModel(zp::Handle controller, zp::Handle hub);
+    void SyncPortState(zp::Handle controller);
+    void MarkLocalHub(zp::Handle controller);
+    // Sets the computers' connected flags from a connected mask; unless noRedraw, each
+    // connected computer's tile is drawn at once.
+    void UpdateConnectedPCs(std::int32_t mask, std::int32_t noRedraw);
+
+    // The platform this instance's computer talks to. Members left null are those in
+    // force for the process (what main() chose). Every entry from the event loop that
+    // reaches the switch or the spooler runs inside EnterBackends(), so that several
+    // instances in one process (simulated computers in a test) each use their own.
+    zp::Backends backends;
+    [[nodiscard]] zp::ScopedBackends EnterBackends() const;
+
     // Loads the text of string id and shows it in a box owned by the active view.
     std::int32_t ShowMessage(std::uint32_t stringId, std::uint32_t type);
     // Help > About.
@@ -90,6 +114,8 @@ private:
     bool CreateFrames();
     void FormIniPath();
     void ReadSwitchAtStartup();
+    // Shared by the first reading: the default printer sits on port i, seen elsewhere.
+    void RecordDefaultPrinterElsewhere(std::int32_t port);
 
     ProcessWords words_;
     std::unique_ptr<CUSBDoc> document_;

@@ -22,6 +22,7 @@ constexpr std::size_t kMaxFullPath = 254;
 }  // namespace
 
 bool CSwitchApp::InitInstance() {
+    auto scope = EnterBackends();
     // The framework's settings key and recent-file list hold nothing of the program's own,
     // so there is nothing to load for them here.
     int tokens = ParseCommandLine(commandLine);
@@ -101,9 +102,28 @@ void CSwitchApp::FormIniPath() {
     iniPath = (text.empty() || text.size() > kMaxFullPath) ? std::string(kIniFileName) : text;
 }
 
-// Opening the switch and the first reading come with the switch access; until then
-// start-up goes the way it goes when the switch is not found: the model stays empty,
-// the window opens and the monitor reports the missing switch.
+// Opening the switch and the first reading. Without the switch start-up goes on: the
+// model stays empty, the window opens and the monitor reports the missing switch.
 void CSwitchApp::ReadSwitchAtStartup() {
-    mainFrame_->switchAttached = nullptr;
+    CMainFrame& frame = *mainFrame_;
+    zp::Handle hub = OpenSwitch();
+    frame.switchAttached = hub;
+    if (!hub) return;
+    if (zp::Handle controller = OpenSwitchHID(hub)) {
+        FillModel(controller, hub);
+        SyncPortState(controller);
+        if (hubLevel > 0) MarkLocalHub(controller);
+
+        std::int32_t index = -1;
+        if (frame.CountPrinterPorts(index) == 1) {
+            printerCount = frame.printerPortCount;
+            const bool single = frame.printerPortCount == 1;
+            // The check counts again; a count left standing would make one printer two.
+            frame.printerPortCount = 0;
+            if (single && document_->hubBox.ports[index].defaultPrinter == 0) frame.CheckDefaultPrinter(controller);
+            frame.printerPortCount = 0;
+        }
+        zp::CloseHandle(controller);
+    }
+    zp::CloseHandle(hub);
 }

@@ -15,6 +15,7 @@
 #include "model/Rect.h"
 #include "model/RepaintSink.h"
 #include "platform/FixedString.h"
+#include "platform/Handle.h"
 #include "platform/gdi/PictureCache.h"
 #include "view/DrawInputs.h"
 #include "view/FrameLayer.h"
@@ -80,6 +81,17 @@ public:
     // Paints from the frame layer and the picture cache (off: everything drawn afresh,
     // which must give the same pixels).
     bool reusePictures = true;
+    // Switching operations on the dragged item's port (the handle is the caller's).
+    void RecordOwner(zp::Handle controller, std::int32_t pc);
+    void ClearOwner();
+    static std::int32_t IsPrinterBusy(const CPortRecord& port, std::int32_t controlValue);
+    // Makes the printer whose driver names text the system's default printer; text
+    // becomes that printer's name. 1 when the system default was changed.
+    std::int32_t SetSystemDefaultPrinter(zp::FixedString<255>& text);
+
+    // The item being dragged: a slot of a computer tile or a hub-box port, or none.
+    CSlotRecord* dragSlot = nullptr;
+    CPortRecord* dragPort = nullptr;
 
     // Rendering fields.
     std::unique_ptr<QLineEdit> renameEdit;  // the in-place name edit box, or none

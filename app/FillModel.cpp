@@ -1,0 +1,127 @@
+// The first filling of the model from the switch: the connected computers, what sits on
+// each downstream port and who owns it. The kind this computer identifies is written
+// back so that computers that cannot see the device learn it.
+#include <span>
+
+#include "app/CMainFrame.h"
+#include "app/CSwitchApp.h"
+#include "hubctl/ZellportHID.h"
+#include "model/CUSBDoc.h"
+#include "model/Classification.h"
+#include "model/ComputerName.h"
+#include "model/SwitchValues.h"
+#include "res/strings/StringTable.h"
+#include "usbtopo/USBZellport.h"
+#include "view/CUSBView.h"
+
+namespace {
+
+constexpr std::uint8_t kNoInterfaceClass = 0x31;  // a device whose configuration gives nothing
+
+struct SeenPort {
+    zp::Handle handle = nullptr;
+    std::int32_t status = PortNoDevice;
+    std::int32_t subtype = 0;
+    std::uint8_t classBytes[3] = {};
+    char name[256] = {};
+};
+
+}  // namespace
+
+void CSwitchApp::FillModel(zp::Handle controller, zp::Handle hub) {
+    if (!controller || !mainFrame_ || !document_) return;
+    CMainFrame& frame = *mainFrame_;
+    CUSBDoc& doc = *document_;
+
+    HubFeatures values{};
+    GetDEDOruFeatures(controller, &values);
+    auto control = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[i].value); };
+    auto device = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[4 + i].value); };
+
+    const std::int32_t upstream = SwitchValues::ReaderUpstreamPort(control(0));
+    if (doc.pcs[upstream].name == DefaultComputerName(upstream + 1)) {
+        doc.pcs[upstream].name = "HOST PC";
+        savedNames[upstream] = "HOST PC";
+    }
+
+    connectedMask = static_cast<std::int32_t>(values.entries[8].value);
+    UpdateConnectedPCs(connectedMask, 1);
+
+    for (std::int32_t i = 0; i < 4; ++i) {
+        const std::int32_t a = control(i);
+        const std::int32_t d = device(i);
+        SeenPort seen;
+        seen.status = i + 2;
+        seen.handle = GetZevirERovStatus(hub, &seen.status, &seen.subtype, seen.classBytes, seen.name);
+        if (seen.handle) zp::CloseHandle(seen.handle);
+        const std::int32_t s = seen.status;
+
+        if (SwitchValues::SwitchedToThisComputer(a) &&
+            (s == PortNoDevice || (s == PortDevice && seen.classBytes[0] == kNoInterfaceClass)))
+            portPresent[i] = -1;
+
+        if (s != PortNoDevice) {
+            std::string_view name(seen.name);
+            if (s == PortSwitchHub) name = zp::res::StringView(zp::res::kIdsAppName);
+            zp::FixedString<21> key;
+            std::int32_t kind = ClassifyDevice(std::span<const std::uint8_t, 3>(seen.classBytes), seen.subtype,
+                                               name, key);
+            zp::FixedString<255> displayName = name;
+            if (displayName.empty()) KindDisplayName(kind, displayName);
+
+            if (SwitchValues::OwnerBits(d) == 0) {
+                frame.SetPortDevice(kind, i, displayName, key, 1, s);
+            } else {
+                if (SwitchValues::HasRedMark(d)) key.setAt(0, 'R');
+                frame.SetPortDevice(kind, i, displayName, key, 2, s);
+                frame.AssignPortToPC(i, SwitchValues::OwnerBits(d));
+            }
+
+            if (kind == KindPrinter && d == SwitchValues::kDefaultPrinterValue) {
+                frame.defaultPrinterPortActive = 1;
+                words_.watcherEnabled = 1;
+                if (CUSBView* view = activeView()) view->SetSystemDefaultPrinter(doc.hubBox.ports[i].deviceName);
+                kind = KindDefaultPrinter;
+                if (osFamily == 30 || osFamily == 40) frame.StartPrintWatcher();
+                frame.defaultPrinterPort = i;
+                frame.MarkDefaultPrinter(i);
+            }
+            portKind[i] = kind;
+            SetDEDOruFeatures(controller, SwitchValues::DeviceUsage(i), SwitchValues::WithKind(d, kind));
+            continue;
+        }
+
+        // Not seen here: what the switch says about the port is all there is.
+        if (!SwitchValues::DeviceAttached(a)) {
+            frame.SetPortDevice(0, i, {}, {}, 0, 0);
+            continue;
+        }
+        const std::int32_t published = SwitchValues::KindBits(d);
+        if (published == KindNone) {
+            frame.ShowPublishedDevice(i, KindGeneric, d, hub, a);
+        } else if (published == KindDefaultPrinter) {
+            RecordDefaultPrinterElsewhere(i);
+            portKind[i] = KindDefaultPrinter;
+        } else {
+            frame.ShowPublishedDevice(i, published, d, hub, a);
+            portKind[i] = published;
+        }
+    }
+}
+
+// The default printer is attached to a port this computer does not see.
+void CSwitchApp::RecordDefaultPrinterElsewhere(std::int32_t port) {
+    CMainFrame& frame = *mainFrame_;
+    frame.defaultPrinterPortActive = 1;
+    words_.watcherEnabled = 1;
+    if (osFamily == 30 || osFamily == 40) frame.StartPrintWatcher();
+    frame.defaultPrinterPort = port;
+    CPortRecord& record = document_->hubBox.ports[port];
+    record.defaultPrinter = 1;
+    record.kind = KindDefaultPrinter;
+    record.portIndex = port;
+    record.state = 1;
+    record.pictureKey = "BPrinter";
+    frame.MarkDefaultPrinter(port);
+    frame.InvalidateAll();
+}

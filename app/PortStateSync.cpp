@@ -1,0 +1,57 @@
+// The shadows of the switch values, and each owned device moved to the tile of the
+// computer its port is switched to.
+#include "app/CMainFrame.h"
+#include "app/CSwitchApp.h"
+#include "hubctl/ZellportHID.h"
+#include "model/CUSBDoc.h"
+#include "model/SwitchValues.h"
+
+void CSwitchApp::SyncPortState(zp::Handle controller) {
+    if (!controller || !mainFrame_ || !document_) return;
+    CMainFrame& frame = *mainFrame_;
+    CUSBDoc& doc = *document_;
+
+    HubFeatures values{};
+    GetDEDOruFeatures(controller, &values);
+    auto control = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[i].value); };
+    auto device = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[4 + i].value); };
+
+    localPort = SwitchValues::ReaderUpstreamPort(control(0));
+    localPC = localPort + 1;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        portSelectedPC[i] = SwitchValues::SelectedComputer(control(i)) - 1;
+        portPresent[i] = control(i) & SwitchValues::kAttachedBit;
+        portOwner[i] = SwitchValues::OwnerComputer(device(i));
+        portRedMark[i] = device(i) & SwitchValues::kRedMarkBit;
+        portPending[i] = -1;
+    }
+
+    for (std::int32_t i = 0; i < 4; ++i) {
+        const std::int32_t a = control(i);
+        const std::int32_t d = device(i);
+        if (!SwitchValues::DeviceAttached(a)) continue;
+        if (SwitchValues::OwnerBits(d) == 0) {
+            if (d == SwitchValues::kDefaultPrinterValue) RecordDefaultPrinterElsewhere(i);
+            continue;
+        }
+        const std::int32_t target = SwitchValues::SelectedComputer(a);
+        // An owner recorded while the port is switched to no computer: there is no tile
+        // to move it to, so it stays where the owner bits put it.
+        if (target == 0) continue;
+        std::int32_t index = i;
+        std::int32_t slot = 0;
+        if (frame.FindDevice(index, slot) == 1) {
+            CSlotRecord& shown = doc.pcs[index].slots[slot];
+            const CSlotRecord copy = shown;
+            frame.ClearSlot(shown);
+            frame.CopySlot(target - 1, copy, 1);
+        } else if (index >= 0 && index < 4) {
+            CPortRecord& port = doc.hubBox.ports[index];
+            if (SwitchValues::HasRedMark(d)) port.pictureKey.setAt(0, 'R');
+            frame.PlaceDevice(target - 1, port);
+            port.state = 2;
+        } else {
+            return;  // found nowhere: the later ports are left as they are
+        }
+    }
+}

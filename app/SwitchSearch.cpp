@@ -1,0 +1,77 @@
+// Finding this instance's switch: its hub below one of the host's root ports, then, in
+// a cascaded instance, down the hub path.
+#include "app/CMainFrame.h"
+#include "app/CSwitchApp.h"
+#include "usbtopo/USBZellport.h"
+
+namespace {
+
+// Controllers 0-9 are always asked. On Linux each xHCI controller is two buses and
+// every bus counts as a controller, so a machine may have more: past 9 the search goes
+// on while controllers still answer (the numbering has no gaps there).
+constexpr std::int32_t kAlwaysSearchedControllers = 10;
+constexpr std::int32_t kMostControllers = 1024;
+
+class BusyWhileOpening {
+public:
+    explicit BusyWhileOpening(std::int32_t& flag) : flag_(flag) { flag_ = 1; }
+    ~BusyWhileOpening() { flag_ = 0; }
+    BusyWhileOpening(const BusyWhileOpening&) = delete;
+    BusyWhileOpening& operator=(const BusyWhileOpening&) = delete;
+
+private:
+    std::int32_t& flag_;
+};
+
+}  // namespace
+
+zp::Handle CSwitchApp::OpenSwitch() {
+    BusyWhileOpening busy(switchBusy);
+    zp::Handle found = nullptr;
+    std::int32_t rootPort = 0;
+    for (std::int32_t c = 0; c < kMostControllers && !found; ++c) {
+        std::int32_t count = 0;
+        zp::Handle root = InitializeAndGetPorts(&count, c);
+        if (!root) {
+            if (c >= kAlwaysSearchedControllers) break;
+            continue;
+        }
+        for (std::int32_t j = 1; j <= count; ++j) {
+            found = ProbeRootPort(j, root);
+            if (found) {
+                rootPort = j;
+                break;
+            }
+        }
+        if (!found) zp::CloseHandle(root);
+    }
+    if (!found) return nullptr;
+
+    if (hubLevel == 0 && pcPortNo != rootPort && mainFrame_) mainFrame_->refreshTitle = 1;
+    pcPortNo = rootPort;
+    if (hubLevel == 0) return found;
+
+    auto ports = HubPathPorts();
+    if (!ports || ports->empty()) {
+        zp::CloseHandle(found);
+        return nullptr;
+    }
+    return WalkHubPath(found);
+}
+
+// Only the switch's own hub ends the search: a HID device or an unreachable HID
+// function on a root port comes with a handle too, but no controller sits behind it.
+zp::Handle CSwitchApp::ProbeRootPort(std::int32_t port, zp::Handle rootHub) {
+    std::int32_t status = port;
+    std::int32_t subtype = 0;
+    std::uint8_t classBytes[3] = {};
+    char name[256] = {};
+    zp::Handle h = GetZevirERovStatus(rootHub, &status, &subtype, classBytes, name);
+    if (!h) return nullptr;
+    if (status != PortSwitchHub) {
+        zp::CloseHandle(h);
+        return nullptr;
+    }
+    zp::CloseHandle(rootHub);
+    return h;
+}

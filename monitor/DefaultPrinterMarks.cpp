@@ -1,0 +1,36 @@
+// The default printer's mark in the hub box and in the connected computers' tiles.
+#include "app/CMainFrame.h"
+#include "model/CUSBDoc.h"
+
+void CMainFrame::MarkDefaultPrinter(std::int32_t port) {
+    CUSBDoc* doc = document();
+    if (!doc || port < 0 || port > 3) return;
+    CPortRecord& printer = doc->hubBox.ports[port];
+    printer.defaultPrinter = 1;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        const CPCRecord& pc = doc->pcs[i];
+        if (pc.connected == 0) continue;
+        bool shown = false;
+        for (const CSlotRecord& slot : pc.slots) shown = shown || slot.defaultPrinter != 0;
+        if (!shown) PlaceDevice(i, printer);
+    }
+    printer.state = 2;
+}
+
+void CMainFrame::UnmarkDefaultPrinter() {
+    CUSBDoc* doc = document();
+    if (!doc) return;
+    for (CPCRecord& pc : doc->pcs) {
+        if (pc.connected == 0) continue;
+        for (CSlotRecord& slot : pc.slots) {
+            if (slot.defaultPrinter == 0) continue;
+            slot.defaultPrinter = 0;
+            const std::int32_t k = slot.portIndex;
+            if (k < 0 || k > 3) return;
+            doc->hubBox.ports[k].state = 1;
+            doc->hubBox.ports[k].defaultPrinter = 0;
+            ClearSlot(slot);
+        }
+    }
+    InvalidateAll();
+}

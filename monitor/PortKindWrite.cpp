@@ -1,0 +1,12 @@
+// A whole device value written to a port, owner and R mark included.
+#include "app/CMainFrame.h"
+#include "hubctl/ZellportHID.h"
+#include "model/SwitchValues.h"
+
+void CMainFrame::WritePortKind(zp::Handle controller, std::int32_t port, std::int32_t value) {
+    if (port < 0 || port > 3) return;
+    SetDEDOruFeatures(controller, SwitchValues::DeviceUsage(port), value);
+    // The read that follows the write lets the controller settle; its values are not needed.
+    HubFeatures settled{};
+    GetDEDOruFeatures(controller, &settled);
+}
