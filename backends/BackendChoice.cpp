@@ -5,6 +5,7 @@
 
 #include "backends/UdevEventSource.h"
 #include "platform/hid/linux/HidrawAccess.h"
+#include "platform/spool/NoSpooler.h"
 #include "platform/usb/linux/SysfsDeviceDatabase.h"
 #include "platform/usb/linux/SysfsHost.h"
 #include "sim/SimComputer.h"
@@ -18,6 +19,7 @@ struct BackendChoice::Parts {
     std::unique_ptr<usb::SysfsDeviceDatabase> database;
     std::unique_ptr<hid::HidrawAccess> hid;
     std::unique_ptr<UdevEventSource> udev;
+    std::unique_ptr<spool::NoSpooler> noSpooler;
 };
 
 std::optional<BackendSettings> BackendChoice::SettingsFromEnvironment(std::string& error) {
@@ -50,17 +52,17 @@ BackendChoice::BackendChoice(const BackendSettings& settings)
         chosen.usbHost = parts_->host.get();
         chosen.usbDatabase = parts_->database.get();
         chosen.hidAccess = parts_->hid.get();
+        // A spooler installed before (the print system's) stays; otherwise there is none.
+        if (!chosen.spooler) {
+            parts_->noSpooler = std::make_unique<spool::NoSpooler>();
+            chosen.spooler = parts_->noSpooler.get();
+        }
     }
     InstallBackends(chosen);
 }
 
-BackendChoice::~BackendChoice() {
-    // Keep a spooler installed meanwhile; put the USB and HID backends back.
-    Backends now = CurrentBackends();
-    Backends restored = previous_;
-    restored.spooler = now.spooler;
-    InstallBackends(restored);
-}
+// What was chosen goes with the object, the spooler included.
+BackendChoice::~BackendChoice() { InstallBackends(previous_); }
 
 bool BackendChoice::WorldUsable(std::string& why) const {
     if (!simulated()) return true;

@@ -23,7 +23,8 @@ public:
     // Reads the environment; none (with a reason) when ZELLPORT_SIM_PC is not 1..4.
     static std::optional<BackendSettings> SettingsFromEnvironment(std::string& error);
 
-    // Installs the chosen backends; the spooler in force is kept.
+    // Installs the chosen backends: the simulated computer's spooler with its other
+    // backends; on Linux a spooler already in force, or none.
     explicit BackendChoice(const BackendSettings& settings);
     ~BackendChoice();
     BackendChoice(const BackendChoice&) = delete;

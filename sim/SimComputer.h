@@ -1,5 +1,5 @@
 // The simulated platform of one computer of a world: its USB host, device database,
-// HID access and device events, ready to be installed as the process's backends.
+// HID access, print spooler and device events, ready to be installed as backends.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "sim/SimEventSource.h"
 #include "sim/SimHidAccess.h"
 #include "sim/SimHost.h"
+#include "sim/SimSpooler.h"
 
 namespace zp::sim {
 
@@ -17,15 +18,16 @@ public:
     SimComputer(const std::string& worldPath, int pc);
 
     int pc() const { return pc_; }
-    // The spooler is left as it is: the simulator's USB side does not provide one.
     Backends backends(Backends base = {});
     SimEventSource& events() { return events_; }
+    SimSpooler& spooler() { return spooler_; }
 
 private:
     int pc_;
     SimHost host_;
     SimDeviceDatabase database_;
     SimHidAccess hid_;
+    SimSpooler spooler_;
     SimEventSource events_;
 };
 

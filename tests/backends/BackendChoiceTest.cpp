@@ -7,8 +7,10 @@
 
 #include "backends/BackendChoice.h"
 #include "platform/hid/linux/HidrawAccess.h"
+#include "platform/spool/NoSpooler.h"
 #include "platform/usb/linux/SysfsHost.h"
 #include "sim/SimHost.h"
+#include "sim/SimSpooler.h"
 #include "sim/StateFile.h"
 
 namespace zp {
@@ -66,7 +68,7 @@ TEST(BackendChoice, SettingsComeFromTheEnvironment) {
     }
 }
 
-TEST(BackendChoice, InstallsTheChosenBackendsKeepsTheSpoolerAndPutsThePreviousBack) {
+TEST(BackendChoice, InstallsTheChosenBackendsWithTheirSpoolerAndPutsThePreviousBack) {
     auto* spooler = reinterpret_cast<spool::Spooler*>(0x10);  // never called, only carried
     ScopedBackends outer(Backends{nullptr, nullptr, nullptr, spooler});
     {
@@ -76,12 +78,14 @@ TEST(BackendChoice, InstallsTheChosenBackendsKeepsTheSpoolerAndPutsThePreviousBa
         EXPECT_NE(dynamic_cast<sim::SimHost*>(b.usbHost), nullptr);
         EXPECT_NE(b.usbDatabase, nullptr);
         EXPECT_NE(b.hidAccess, nullptr);
-        EXPECT_EQ(b.spooler, spooler);
+        // The simulated computer prints through its own spooler.
+        EXPECT_NE(dynamic_cast<sim::SimSpooler*>(b.spooler), nullptr);
         // A world that is not there is a computer without a switch, not a crash.
         EXPECT_EQ(b.usbHost->OpenHostController(0), nullptr);
         EXPECT_FALSE(sim.events().ChangePending());
     }
     EXPECT_EQ(CurrentBackends().usbHost, nullptr);
+    EXPECT_EQ(CurrentBackends().spooler, spooler);
     {
         BackendChoice onLinux(BackendSettings{});
         EXPECT_FALSE(onLinux.simulated());
@@ -93,6 +97,15 @@ TEST(BackendChoice, InstallsTheChosenBackendsKeepsTheSpoolerAndPutsThePreviousBa
     }
     EXPECT_EQ(CurrentBackends().hidAccess, nullptr);
     EXPECT_EQ(CurrentBackends().spooler, spooler);
+}
+
+TEST(BackendChoice, LinuxWithoutASpoolerGetsNone) {
+    ScopedBackends outer(Backends{});
+    {
+        BackendChoice onLinux(BackendSettings{});
+        EXPECT_NE(dynamic_cast<spool::NoSpooler*>(CurrentBackends().spooler), nullptr);
+    }
+    EXPECT_EQ(CurrentBackends().spooler, nullptr);
 }
 
 // What a tool tells the user when it finds no switch on the simulator: the world file is

@@ -1,0 +1,4 @@
+# The spooler interface's backend for a computer without a spooler.
+target_sources(ZellportPlatform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/NoSpooler.cpp
+)
