@@ -15,7 +15,8 @@ struct Backends {
     spool::Spooler* spooler = nullptr;
 };
 
-// The backends in force; members are null until installed.
+// The backends in force. Until something is installed these are the Linux USB and HID
+// backends (no spooler); once installed, exactly what was installed, nulls included.
 Backends CurrentBackends();
 void InstallBackends(const Backends& backends);
 

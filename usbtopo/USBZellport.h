@@ -2,7 +2,8 @@
  * port. Plain C so that any caller can link it by the exported names.
  *
  * Handles are the platform's handles (zp::Handle, a void*). Every handle an export
- * returns belongs to the caller, who closes it with zp::CloseHandle; a handle passed in
+ * returns belongs to the caller, who closes it with zp::CloseHandle (from C:
+ * ZellportCloseHandle in platform/ZellportHandles.h, libZellportPlatform); a handle passed in
  * is borrowed. Null and the all-bits-set value are never usable handles. */
 #ifndef ZELLPORT_USBTOPO_USBZELLPORT_H
 #define ZELLPORT_USBTOPO_USBZELLPORT_H

@@ -1,19 +1,26 @@
-# Fails when a source of the platform layer includes a header of a folder built on top
-# of it. Run as: cmake -DSOURCE_DIR=<repo> -P ImportsNothingAbove.cmake
+# Fails when the platform layer reaches a folder built on top of it: a source that
+# includes one of its headers, or a build file that links one of its libraries.
+# Run as: cmake -DSOURCE_DIR=<repo> -P ImportsNothingAbove.cmake
 set(_above app backends cli hubctl model monitor sim tools usbtopo view)
-file(GLOB_RECURSE _sources "${SOURCE_DIR}/platform/*.h" "${SOURCE_DIR}/platform/*.cpp" "${SOURCE_DIR}/platform/*.cmake"
-     "${SOURCE_DIR}/platform/CMakeLists.txt")
+set(_above_libraries "Zellport(Sim|BackendChoice|Model|HID|Ctl)|USBZellport|zellport_(app|view|monitor)")
+file(GLOB_RECURSE _sources "${SOURCE_DIR}/platform/*.h" "${SOURCE_DIR}/platform/*.cpp")
+file(GLOB_RECURSE _build_files "${SOURCE_DIR}/platform/*.cmake" "${SOURCE_DIR}/platform/CMakeLists.txt")
 set(_found "")
 foreach(source ${_sources})
-  file(STRINGS "${source}" _lines REGEX "#include \"[a-z]+/|Zellport(Sim|BackendChoice|Model|HID|Ctl)|USBZellport")
+  file(STRINGS "${source}" _lines REGEX "#include \"")
   foreach(line ${_lines})
     foreach(folder ${_above})
       if(line MATCHES "#include \"${folder}/")
         list(APPEND _found "${source}: ${line}")
       endif()
     endforeach()
-    if(line MATCHES "Zellport(Sim|BackendChoice|Model|HID|Ctl)|USBZellport")
-      list(APPEND _found "${source}: ${line}")
+  endforeach()
+endforeach()
+foreach(build_file ${_build_files})
+  file(STRINGS "${build_file}" _lines REGEX "target_link_libraries")
+  foreach(line ${_lines})
+    if(line MATCHES "${_above_libraries}")
+      list(APPEND _found "${build_file}: ${line}")
     endif()
   endforeach()
 endforeach()

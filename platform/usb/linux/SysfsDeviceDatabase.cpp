@@ -56,7 +56,9 @@ std::optional<std::string> HidrawOfInterface(const fs::path& interfaceDir) {
 
 }  // namespace
 
-SysfsDeviceDatabase::SysfsDeviceDatabase() : SysfsDeviceDatabase(DefaultSysfsRoot()) {}
+SysfsDeviceDatabase::SysfsDeviceDatabase()
+    : root_(DefaultSysfsRoot()), devRoot_(DefaultDevRoot(root_)),
+      hardware_(std::make_unique<UdevHardwareDatabase>()) {}
 
 SysfsDeviceDatabase::SysfsDeviceDatabase(fs::path sysfsRoot)
     : root_(std::move(sysfsRoot)), devRoot_(LiveDevRoot(root_)),

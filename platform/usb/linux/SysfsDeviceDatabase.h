@@ -14,7 +14,8 @@ namespace zp::usb {
 class SysfsDeviceDatabase : public DeviceDatabase {
 public:
     // The tree at ZELLPORT_SYSFS_ROOT (default /sys) with the udev hardware database.
-    // HID paths name /dev/hidrawN for the live tree only; a copied tree's hidraw
+    // HID paths name /dev/hidrawN for the live tree, ZELLPORT_DEV_ROOT/hidrawN when that
+    // names a copied tree's own nodes, and nothing otherwise: a copied tree's hidraw
     // numbers say nothing about this machine's nodes.
     SysfsDeviceDatabase();
     // The tree at sysfsRoot, with the same rule for hidraw paths and the udev hwdb.

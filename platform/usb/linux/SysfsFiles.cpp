@@ -96,6 +96,12 @@ std::optional<fs::path> LiveDevRoot(const fs::path& sysfsRoot) {
     return std::nullopt;
 }
 
+std::optional<fs::path> DefaultDevRoot(const fs::path& sysfsRoot) {
+    const char* root = std::getenv("ZELLPORT_DEV_ROOT");
+    if (root && *root) return fs::path(root);
+    return LiveDevRoot(sysfsRoot);
+}
+
 std::vector<std::string> InterfaceNames(const fs::path& deviceDir, std::string_view deviceName) {
     std::vector<std::pair<std::uint32_t, std::string>> found;
     std::error_code ec;

@@ -37,6 +37,11 @@ std::filesystem::path DefaultSysfsRoot();
 // numbers name whatever devices this machine happens to have.
 std::optional<std::filesystem::path> LiveDevRoot(const std::filesystem::path& sysfsRoot);
 
+// The device nodes that go with the tree at sysfsRoot when the environment chose it:
+// ZELLPORT_DEV_ROOT when set and not empty (the nodes that belong to a copied tree),
+// else as LiveDevRoot.
+std::optional<std::filesystem::path> DefaultDevRoot(const std::filesystem::path& sysfsRoot);
+
 // Where the USB devices of a tree are listed by name.
 inline std::filesystem::path UsbDevicesDir(const std::filesystem::path& root) {
     return root / "bus" / "usb" / "devices";

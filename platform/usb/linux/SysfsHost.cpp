@@ -31,7 +31,7 @@ std::vector<std::pair<std::uint32_t, std::string>> RootHubsByBus(const fs::path&
 
 }  // namespace
 
-SysfsHost::SysfsHost() : SysfsHost(sysfs::DefaultSysfsRoot()) {}
+SysfsHost::SysfsHost() : root_(sysfs::DefaultSysfsRoot()), devRoot_(sysfs::DefaultDevRoot(root_)) {}
 
 SysfsHost::SysfsHost(fs::path sysfsRoot) : root_(std::move(sysfsRoot)), devRoot_(sysfs::LiveDevRoot(root_)) {}
 

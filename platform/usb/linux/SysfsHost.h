@@ -12,7 +12,8 @@ namespace zp::usb {
 class SysfsHost : public Host {
 public:
     // The tree at ZELLPORT_SYSFS_ROOT (default /sys). String descriptors come through
-    // /dev/bus/usb only for the live tree: a copied tree's device numbers name
+    // /dev/bus/usb only for the live tree, or through ZELLPORT_DEV_ROOT's bus/usb when
+    // that names the copied tree's own nodes: a copied tree's device numbers name
     // whatever devices this machine happens to have.
     SysfsHost();
     // The tree at sysfsRoot, with the same rule for /dev/bus/usb.

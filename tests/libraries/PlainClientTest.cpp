@@ -1,0 +1,184 @@
+// The two libraries as any outside caller meets them: a plain C program, built here
+// from its source with the C compiler and nothing of ours but the public headers and
+// the libraries, installs no backends. It walks a generated sysfs tree (the kernel's
+// form, at ZELLPORT_SYSFS_ROOT) and reads and writes the switch's values through the
+// controller's hidraw node, a file whose ioctls the switch's firmware answers.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "HidrawStandIn.h"
+#include "TempDir.h"
+#include "TreeBuilder.h"
+#include "sim/Firmware.h"
+#include "sim/ReportDescriptors.h"
+#include "sim/WorldEdits.h"
+
+extern char** environ;
+
+namespace zp::testing {
+namespace {
+namespace fs = std::filesystem;
+
+// The controller as the firmware answers it, through upstream port `reader`.
+class FirmwareController : public hid::Device {
+public:
+    FirmwareController(sim::World& world, int reader) : world_(world), reader_(reader) {}
+    bool GetAttributes(hid::Attributes& out) override {
+        out = {ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_CONTROLLER_PID, 0x0100};
+        return true;
+    }
+    bool GetReportDescriptor(std::vector<std::uint8_t>& out) override {
+        out = sim::ControllerReportDescriptor();
+        return true;
+    }
+    bool GetFeature(std::span<std::uint8_t> report) override {
+        return sim::ReadFeatureReport(world_, 0, reader_, report);
+    }
+    bool SetFeature(std::span<const std::uint8_t> report) override {
+        return sim::WriteFeatureReport(world_, 0, report);
+    }
+
+private:
+    sim::World& world_;
+    int reader_;
+};
+
+// Runs argv with extra environment entries; the exit status, and standard output in *out.
+int RunProgram(std::vector<std::string> argv, const std::vector<std::string>& extraEnvironment, const fs::path& output,
+        std::string* out) {
+    std::vector<std::string> environment(extraEnvironment);
+    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+    std::vector<char*> args, env;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    for (auto& e : environment) env.push_back(e.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    if (out) {
+        std::ifstream in(output);
+        std::ostringstream text;
+        text << in.rdbuf();
+        *out = text.str();
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+    std::string text;
+    char two[3];
+    for (std::uint8_t b : bytes) {
+        std::snprintf(two, sizeof two, "%02x", b);
+        text += two;
+    }
+    return text;
+}
+
+std::string Ids(unsigned vid, unsigned pid) {
+    char text[32];
+    std::snprintf(text, sizeof text, "vid=%04x pid=%04x", vid, pid);
+    return text;
+}
+
+std::string ValueLine(unsigned usage, unsigned value) {
+    return "value usage=" + std::to_string(usage) + " value=" + std::to_string(value) + "\n";
+}
+
+// Builds the client the way an outside developer would: only the public headers on the
+// include path, only the libraries on the link line.
+fs::path BuildClient(const fs::path& scratch, std::string& log) {
+    fs::path include = scratch / "include";
+    fs::create_directories(include);
+    for (const char* header : {ZELLPORT_USBZELLPORT_HEADER, ZELLPORT_HID_HEADER, ZELLPORT_HANDLES_HEADER})
+        fs::copy_file(header, include / fs::path(header).filename());
+    fs::path client = scratch / "plain_client";
+    std::vector<std::string> command = {ZELLPORT_C_COMPILER, "-std=c99", "-Wall", "-Wextra", "-Werror",
+                                        "-I" + include.string(), ZELLPORT_PLAIN_CLIENT_SOURCE, "-o",
+                                        client.string()};
+    for (const char* library : {ZELLPORT_USBZELLPORT_LIBRARY, ZELLPORT_HID_LIBRARY, ZELLPORT_PLATFORM_LIBRARY}) {
+        command.push_back(library);
+        command.push_back("-Wl,-rpath," + fs::path(library).parent_path().string());
+    }
+    if (ZELLPORT_CLIENT_SANITIZE) command.push_back("-fsanitize=address,undefined");
+    if (RunProgram(command, {}, scratch / "build.log", &log) != 0) return {};
+    return client;
+}
+
+TEST(PlainClient, WalksASysfsTreeAndReadsAndWritesTheSwitchThroughTheExports) {
+    TempDir scratch;
+    std::string log;
+    fs::path client = BuildClient(scratch.path(), log);
+    ASSERT_FALSE(client.empty()) << "the plain C client does not build:\n" << log;
+
+    fs::path sys = scratch.path() / "sys", dev = scratch.path() / "dev";
+    fs::create_directories(dev);
+    std::string error;
+    ASSERT_TRUE(BuildUsbTree(
+        "device usb1 vid=1d6b pid=0002 class=09 maxchild=4 strings=3,2,1 product=\"xHCI Host Controller\"\n"
+        "  iface 0 09/00/00 driver=hub\n"
+        "device 1-2 " + Ids(ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_HUB_PID) +
+            " class=09 maxchild=5 strings=1,2,0 product=\"Switch Hub\"\n"
+        "  iface 0 09/00/00 driver=hub\n"
+        "device 1-2.1 " + Ids(ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_CONTROLLER_PID) +
+            " strings=1,2,0 product=\"Switch Controller\"\n"
+        "  iface 0 03/00/00 driver=usbhid hidraw=0 rdesc=" + Hex(sim::ControllerReportDescriptor()) + "\n"
+        "device 1-2.3 vid=1209 pid=7301 strings=1,2,3 product=\"Pocket Drive\"\n"
+        "  iface 0 08/06/50 driver=usb-storage\n",
+        sys, error))
+        << error;
+
+    // This computer is on upstream port 2; the drive on port 2 is switched to it.
+    sim::World world = sim::NewWorld(4);
+    ASSERT_TRUE(sim::PlugDevice(world, "2", "storage", error)) << error;
+    ASSERT_TRUE(sim::SwitchPortTo(world, "2", 2, error)) << error;
+    ASSERT_TRUE(sim::PlugDevice(world, "4", "mouse", error)) << error;
+    constexpr int reader = 1;
+    FirmwareController controller(world, reader);
+    HidrawStandIn node(dev, controller);
+    if (!node.mounted()) GTEST_SKIP() << node.why();
+
+    const std::vector<std::string> environment = {"ZELLPORT_SYSFS_ROOT=" + sys.string(),
+                                                  "ZELLPORT_DEV_ROOT=" + dev.string()};
+    std::string out;
+    ASSERT_EQ(RunProgram({client.string()}, environment, scratch.path() / "out.txt", &out), 0) << out;
+    EXPECT_NE(out.find("switch controller=0 rootPort=2\n"), std::string::npos) << out;
+    // Descriptions may come from this machine's hardware database: only their presence is fixed.
+    EXPECT_NE(out.find("port 1 status=4 name=\""), std::string::npos) << out;
+    EXPECT_NE(out.find("port 3 status=3 type=0 class=08/06/50 name=\"Pocket Drive\" description=\""), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("description=\"\"\nport 3 configuration"), std::string::npos) << out;
+    EXPECT_NE(out.find("port 3 configuration length=18\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("port 2 status=0 "), std::string::npos) << out;
+    for (int port = 0; port < 4; ++port)
+        EXPECT_NE(out.find(ValueLine(16 * port + 18, sim::ControlValue(world, 0, port, reader))), std::string::npos)
+            << "control value of port " << port << "\n" << out;
+    EXPECT_NE(out.find(ValueLine(236, sim::ConnectedMask(world, 0))), std::string::npos) << out;
+    EXPECT_NE(out.find("handles open=0\n"), std::string::npos) << out;
+    EXPECT_GT(node.opens(), 0);
+    EXPECT_EQ(node.closes(), node.opens());
+
+    // A write goes through the same node and the firmware keeps it.
+    ASSERT_EQ(RunProgram({client.string(), "set", "58", "77"}, environment, scratch.path() / "out.txt", &out), 0) << out;
+    EXPECT_NE(out.find("set sent\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(ValueLine(58, 77)), std::string::npos) << out;
+    EXPECT_EQ(world.switches[0].ports[2].deviceValue, 77u);
+    EXPECT_EQ(node.closes(), node.opens());
+}
+
+}  // namespace
+}  // namespace zp::testing
