@@ -2,3 +2,5 @@
 target_sources(ZellportPlatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/NoSpooler.cpp
 )
+# The CUPS backend, a library of its own.
+include(${CMAKE_CURRENT_LIST_DIR}/cups/sources.cmake)

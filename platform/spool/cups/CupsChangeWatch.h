@@ -1,0 +1,52 @@
+// A change notification on one CUPS queue: an IPP subscription with pull delivery
+// (ippget), asked for its events without waiting. The subscription has a finite lease
+// that is renewed while the watch lives and is cancelled when it goes, so that a
+// program that dies leaves nothing behind for long.
+//
+// Events become change flags: a job that completed (printed, cancelled or aborted) is
+// a deletion, a new job an addition, any other job state a job change, and anything the
+// printer reports a printer change. Events the server dropped (a gap in the sequence
+// numbers, or a subscription that vanished and had to be made again) are reported as
+// discarded information.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/spool/Spooler.h"
+#include "platform/spool/cups/CupsIpp.h"
+
+namespace zp::spool::cups {
+
+class CupsChangeWatch final : public ChangeWatch {
+public:
+    static constexpr int kLeaseSeconds = 600;
+
+    // None when the server cannot be reached or refuses the subscription.
+    static std::unique_ptr<CupsChangeWatch> Create(const std::string& printerName, std::uint32_t filter);
+    ~CupsChangeWatch() override;
+
+    bool Signalled() override;
+    bool Next(std::uint32_t& changeFlags, bool refresh, bool& discarded) override;
+
+    int subscriptionId() const { return subscription_; }
+
+private:
+    CupsChangeWatch(std::string printerName, Connection http) : printer_(std::move(printerName)), http_(std::move(http)) {}
+    bool Subscribe();
+    void RenewWhenDue();
+    // Fetches the events that arrived; false when the server cannot be asked.
+    bool Poll();
+
+    std::string printer_;
+    Connection http_;
+    int subscription_ = 0;
+    int nextSequence_ = 1;
+    std::chrono::steady_clock::time_point leaseStart_;
+    std::uint32_t pendingFlags_ = 0;
+    bool pending_ = false;
+    bool lost_ = false;
+};
+
+}  // namespace zp::spool::cups

@@ -1,0 +1,28 @@
+// The spooler on a CUPS server (libcups; the server is whatever libcups is told:
+// CUPS_SERVER, client.conf, the default socket).
+//
+// The default printer is the one a user's print would go to: the user's own default
+// (lpoptions, LPDEST, PRINTER) where one is set, otherwise the server's default.
+// SetDefaultPrinterName sets the user's own default (lpoptions), the per-user setting;
+// the server-wide default is set through an opened printer's default attribute
+// (CUPS-Set-Default, an operator's request).
+//
+// Each call opens a connection of its own, so the calls are safe from any thread.
+#pragma once
+
+#include "platform/spool/Spooler.h"
+
+namespace zp::spool::cups {
+
+class CupsSpooler final : public Spooler {
+public:
+    bool GetDefaultPrinterName(std::string& name) override;
+    bool SetDefaultPrinterName(const std::string& name) override;
+    bool EnumPrinters(EnumScope scope, std::vector<PrinterInfo>& printers) override;
+    std::unique_ptr<Printer> OpenPrinter(const std::string& name, Access access) override;
+    // CUPS tells its subscribers itself when the server default changes, and a user's
+    // default is a file its readers read afresh: there is nobody else to tell.
+    void AnnounceSettingsChange(const std::string& section) override;
+};
+
+}  // namespace zp::spool::cups

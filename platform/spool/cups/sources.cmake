@@ -1,0 +1,12 @@
+# The CUPS backend of the spooler: a static library of its own, so that only the
+# programs that choose it link libcups.
+find_package(Cups REQUIRED)
+add_library(ZellportSpoolCups STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/CupsIpp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CupsPrinterRecord.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CupsSpooler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CupsPrinter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CupsChangeWatch.cpp
+)
+zellport_target(ZellportSpoolCups)
+target_link_libraries(ZellportSpoolCups PUBLIC ZellportPlatform PRIVATE Cups::Cups)

@@ -1,0 +1,28 @@
+// A private scheduler per test with three queues: two USB printers and, listed first,
+// a file queue whose driver text equals the first USB printer's.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "tests/platform/spool/cups/PrivateCupsd.h"
+
+class CupsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!cupsd.Start(why)) {
+            // As root the scheduler must run; elsewhere it may be refused what it needs.
+            if (::getuid() == 0) FAIL() << "private cupsd: " << why;
+            GTEST_SKIP() << "private cupsd cannot start here: " << why;
+        }
+        ASSERT_TRUE(cupsd.AddQueue("A_File_Acme", "file:///dev/null", "Acme", "LaserJet 1000", why)) << why;
+        ASSERT_TRUE(cupsd.AddQueue("Acme_LaserJet_1000", "usb://Acme/LaserJet%201000?serial=ACME1", "Acme",
+                                   "LaserJet 1000", why)) << why;
+        ASSERT_TRUE(cupsd.AddQueue("Bravo_InkJet_200", "usb://Bravo/InkJet%20200?serial=BRAVO2", "Bravo",
+                                   "InkJet 200", why)) << why;
+    }
+
+    PrivateCupsd cupsd;
+};

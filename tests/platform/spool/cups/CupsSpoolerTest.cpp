@@ -1,0 +1,188 @@
+// The CUPS backend against a real scheduler of the test's own.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/spool/cups/CupsChangeWatch.h"
+#include "platform/spool/cups/CupsIpp.h"
+#include "platform/spool/cups/CupsPrinterRecord.h"
+#include "platform/spool/cups/CupsSpooler.h"
+#include "tests/platform/spool/cups/CupsFixture.h"
+
+namespace zp::spool::cups {
+namespace {
+
+using namespace std::chrono_literals;
+
+const PrinterInfo* Find(const std::vector<PrinterInfo>& printers, const std::string& name) {
+    for (const PrinterInfo& p : printers)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+// Waits up to limit for the condition, checking every 50 ms.
+template <class Condition>
+bool Eventually(Condition condition, std::chrono::milliseconds limit = 3000ms) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+int ActiveSubscriptions(const std::string& printer) {
+    Connection http = Connect();
+    IppMessage request = NewPrinterRequest(IPP_OP_GET_SUBSCRIPTIONS, printer);
+    IppMessage answer(cupsDoRequest(http.get(), request.release(), "/"));
+    int count = 0;
+    for (ipp_attribute_t* a = ippFirstAttribute(answer.get()); a; a = ippNextAttribute(answer.get()))
+        if (ippGetName(a) && std::string(ippGetName(a)) == "notify-subscription-id") ++count;
+    return count;
+}
+
+TEST(CupsPortText, TheSchemeAloneInCapitals) {
+    EXPECT_EQ(PortText("usb://Acme/LaserJet%201000?serial=ACME1"), "USB:");
+    EXPECT_EQ(PortText("ippusb://Acme%20Printer/"), "IPPUSB:");
+    EXPECT_EQ(PortText("file:///dev/null"), "FILE:");
+    // A device that merely names USB somewhere is no USB printer.
+    EXPECT_EQ(PortText("socket://USBPRN:9100"), "SOCKET:");
+    EXPECT_EQ(PortText("no scheme"), "");
+    EXPECT_EQ(PortText(":usb"), "");
+    EXPECT_EQ(PortText(""), "");
+}
+
+TEST_F(CupsFixture, LocalPrintersWithDriverPortStateAndJobs) {
+    ASSERT_EQ(cupsd.Tool({"cupsdisable", "Bravo_InkJet_200"}), 0);
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", "-H", "hold", "/etc/hostname"}), 0);
+
+    CupsSpooler spooler;
+    std::vector<PrinterInfo> printers;
+    ASSERT_TRUE(spooler.EnumPrinters(EnumScope::Local, printers));
+    ASSERT_EQ(printers.size(), 3u);
+    const PrinterInfo* file = Find(printers, "A_File_Acme");
+    const PrinterInfo* acme = Find(printers, "Acme_LaserJet_1000");
+    const PrinterInfo* bravo = Find(printers, "Bravo_InkJet_200");
+    ASSERT_TRUE(file && acme && bravo);
+    EXPECT_EQ(file->driver, "Acme LaserJet 1000");
+    EXPECT_EQ(file->port, "FILE:");
+    EXPECT_EQ(acme->driver, "Acme LaserJet 1000");
+    EXPECT_EQ(acme->port, "USB:");
+    EXPECT_EQ(bravo->driver, "Bravo InkJet 200");
+    EXPECT_EQ(bravo->port, "USB:");
+    // A held job counts; a stopped queue is working offline.
+    EXPECT_EQ(acme->jobCount, 1);
+    EXPECT_EQ(acme->attributes & kAttributeWorkOffline, 0u);
+    EXPECT_EQ(bravo->attributes & kAttributeWorkOffline, kAttributeWorkOffline);
+    EXPECT_EQ(bravo->status & kStatusPaused, kStatusPaused);
+    EXPECT_EQ(bravo->jobCount, 0);
+}
+
+TEST_F(CupsFixture, AStoppedQueueKeepsItsJobsAndResumesOnWaiting) {
+    cupsd.SetUsbMode("BRAVO2", "online");
+    ASSERT_EQ(cupsd.Tool({"cupsdisable", "Bravo_InkJet_200"}), 0);
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Bravo_InkJet_200", "-o", "raw", "/etc/hostname"}), 0);
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Bravo_InkJet_200", "-o", "raw", "/etc/hostname"}), 0);
+
+    CupsSpooler spooler;
+    std::unique_ptr<Printer> printer = spooler.OpenPrinter("Bravo_InkJet_200", Access::AllAccess);
+    ASSERT_TRUE(printer);
+    PrinterInfo info;
+    ASSERT_TRUE(printer->GetInfo(info));
+    EXPECT_EQ(info.jobCount, 2);
+    EXPECT_TRUE(info.attributes & kAttributeWorkOffline);
+
+    EXPECT_FALSE(printer->SetStatus(kStatusPaused));
+    ASSERT_TRUE(printer->SetStatus(kStatusWaiting));
+    EXPECT_TRUE(Eventually([&] { return printer->GetInfo(info) && info.jobCount == 0; }));
+    EXPECT_FALSE(info.attributes & kAttributeWorkOffline);
+
+    // Work-offline as an attribute: set pauses, cleared resumes.
+    ASSERT_TRUE(printer->SetAttributes(kAttributeWorkOffline));
+    ASSERT_TRUE(printer->GetInfo(info));
+    EXPECT_TRUE(info.attributes & kAttributeWorkOffline);
+    ASSERT_TRUE(printer->SetAttributes(0));
+    ASSERT_TRUE(printer->GetInfo(info));
+    EXPECT_FALSE(info.attributes & kAttributeWorkOffline);
+}
+
+TEST_F(CupsFixture, TheUsersDefaultWinsOverTheServersDefault) {
+    CupsSpooler spooler;
+    std::string name;
+    EXPECT_FALSE(spooler.GetDefaultPrinterName(name));
+    std::vector<PrinterInfo> printers;
+    ASSERT_TRUE(spooler.EnumPrinters(EnumScope::Default, printers));
+    EXPECT_TRUE(printers.empty());
+
+    // The server default: an operator's change through the default attribute.
+    std::unique_ptr<Printer> acme = spooler.OpenPrinter("Acme_LaserJet_1000", Access::AllAccess);
+    ASSERT_TRUE(acme);
+    ASSERT_TRUE(acme->SetAttributes(kAttributeDefault));
+    ASSERT_TRUE(spooler.GetDefaultPrinterName(name));
+    EXPECT_EQ(name, "Acme_LaserJet_1000");
+    ASSERT_TRUE(spooler.EnumPrinters(EnumScope::Local, printers));
+    EXPECT_TRUE(Find(printers, "Acme_LaserJet_1000")->attributes & kAttributeDefault);
+    EXPECT_FALSE(Find(printers, "Bravo_InkJet_200")->attributes & kAttributeDefault);
+
+    // The user's own default, in the private home's lpoptions.
+    EXPECT_FALSE(spooler.SetDefaultPrinterName("No_Such_Queue"));
+    ASSERT_TRUE(spooler.SetDefaultPrinterName("Bravo_InkJet_200"));
+    ASSERT_TRUE(spooler.GetDefaultPrinterName(name));
+    EXPECT_EQ(name, "Bravo_InkJet_200");
+    ASSERT_TRUE(spooler.EnumPrinters(EnumScope::Default, printers));
+    ASSERT_EQ(printers.size(), 1u);
+    EXPECT_EQ(printers[0].name, "Bravo_InkJet_200");
+    EXPECT_TRUE(std::filesystem::exists(PrivateCupsd::ClientHome() + "/.cups/lpoptions"));
+}
+
+TEST_F(CupsFixture, TheWatchTellsNewJobsFromDeletionsAndCancelsItsSubscription) {
+    cupsd.SetUsbMode("ACME1", "offline");
+    CupsSpooler spooler;
+    std::unique_ptr<Printer> printer = spooler.OpenPrinter("Acme_LaserJet_1000", Access::Default);
+    ASSERT_TRUE(printer);
+    {
+        std::unique_ptr<ChangeWatch> watch = printer->WatchChanges(kChangeDeleteJob);
+        ASSERT_TRUE(watch);
+        EXPECT_EQ(ActiveSubscriptions("Acme_LaserJet_1000"), 1);
+        EXPECT_FALSE(watch->Signalled());
+
+        ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", "/etc/hostname"}), 0);
+        ASSERT_TRUE(Eventually([&] { return watch->Signalled(); }, 2000ms));
+        std::uint32_t flags = 0;
+        bool discarded = true;
+        ASSERT_TRUE(watch->Next(flags, false, discarded));
+        EXPECT_FALSE(discarded);
+        EXPECT_TRUE(flags & kChangeAddJob);
+        EXPECT_FALSE(flags & kChangeDeleteJob);
+
+        // The job prints once the printer is back: a deletion.
+        std::this_thread::sleep_for(300ms);
+        while (watch->Signalled()) watch->Next(flags, false, discarded);
+        cupsd.SetUsbMode("ACME1", "online");
+        std::uint32_t seen = 0;
+        ASSERT_TRUE(Eventually([&] {
+            if (watch->Signalled() && watch->Next(flags, false, discarded)) seen |= flags;
+            return (seen & kChangeDeleteJob) != 0;
+        }));
+    }
+    EXPECT_EQ(ActiveSubscriptions("Acme_LaserJet_1000"), 0);
+}
+
+TEST_F(CupsFixture, UnknownQueuesAndAMissingServerFailQuietly) {
+    CupsSpooler spooler;
+    EXPECT_FALSE(spooler.OpenPrinter("No_Such_Queue", Access::Default));
+    cupsd.Stop();
+    std::string name;
+    std::vector<PrinterInfo> printers;
+    EXPECT_FALSE(spooler.GetDefaultPrinterName(name));
+    EXPECT_FALSE(spooler.EnumPrinters(EnumScope::Local, printers));
+    EXPECT_FALSE(spooler.OpenPrinter("Acme_LaserJet_1000", Access::Default));
+    EXPECT_FALSE(spooler.SetDefaultPrinterName("Acme_LaserJet_1000"));
+}
+
+}  // namespace
+}  // namespace zp::spool::cups

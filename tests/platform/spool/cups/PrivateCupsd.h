@@ -1,0 +1,51 @@
+// A CUPS scheduler of the test's own: configuration, spool, log, cache and state in a
+// temporary folder, listening on a socket there and nowhere else, no browsing. This
+// process's libcups and the lp tools it runs are pointed at it (CUPS_SERVER, a private
+// CUPS_SERVERROOT and HOME), so neither the system's /etc/cups nor a system cupsd nor
+// root's ~/.cups is touched. The scheduler is stopped when the object goes and dies
+// with the test process if that crashes.
+//
+// USB queues are served by a stand-in "usb" backend whose behaviour per serial number
+// is set with SetUsbMode: "online" prints at once, "offline" keeps the job processing
+// (as a printer switched to another computer does), "fail" stops the queue.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class PrivateCupsd {
+public:
+    PrivateCupsd() = default;
+    ~PrivateCupsd();
+    PrivateCupsd(const PrivateCupsd&) = delete;
+    PrivateCupsd& operator=(const PrivateCupsd&) = delete;
+
+    // Starts the scheduler; false with the reason when it cannot run here.
+    bool Start(std::string& why);
+    void Stop();
+
+    // A queue with a PPD whose nickname is "maker model", enabled and accepting.
+    bool AddQueue(const std::string& name, const std::string& deviceUri, const std::string& maker,
+                  const std::string& model, std::string& why);
+    void SetUsbMode(const std::string& serial, const std::string& mode);
+
+    // Runs one of the CUPS tools (lp, lpadmin, cupsdisable ...) against this server.
+    // Returns its exit status; output holds what it printed.
+    int Tool(const std::vector<std::string>& argv, std::string* output = nullptr) const;
+
+    const std::string& folder() const { return root_; }
+    // The client's HOME, where a user's lpoptions go.
+    static std::string ClientHome();
+    const std::string& socketPath() const { return socket_; }
+    std::string ErrorLogTail() const;
+
+private:
+    bool WriteFiles(std::string& why);
+    bool WaitUntilAnswering();
+
+    std::string root_;
+    std::string socket_;
+    pid_t pid_ = -1;
+};
