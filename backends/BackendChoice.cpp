@@ -6,6 +6,7 @@
 #include "backends/UdevEventSource.h"
 #include "platform/hid/linux/HidrawAccess.h"
 #include "platform/spool/NoSpooler.h"
+#include "platform/spool/cups/CupsSpooler.h"
 #include "platform/usb/linux/SysfsDeviceDatabase.h"
 #include "platform/usb/linux/SysfsHost.h"
 #include "sim/SimComputer.h"
@@ -19,11 +20,19 @@ struct BackendChoice::Parts {
     std::unique_ptr<usb::SysfsDeviceDatabase> database;
     std::unique_ptr<hid::HidrawAccess> hid;
     std::unique_ptr<UdevEventSource> udev;
-    std::unique_ptr<spool::NoSpooler> noSpooler;
+    std::unique_ptr<spool::Spooler> spooler;
 };
 
 std::optional<BackendSettings> BackendChoice::SettingsFromEnvironment(std::string& error) {
     BackendSettings s;
+    if (const char* spooler = std::getenv("ZELLPORT_SPOOLER"); spooler && *spooler) {
+        const std::string_view choice(spooler);
+        if (choice != "cups" && choice != "none") {
+            error = "ZELLPORT_SPOOLER must be cups or none, not '" + std::string(choice) + "'";
+            return std::nullopt;
+        }
+        s.noSpooler = choice == "none";
+    }
     const char* world = std::getenv("ZELLPORT_SIM");
     if (!world || !*world) return s;
     s.simWorld = world;
@@ -52,10 +61,13 @@ BackendChoice::BackendChoice(const BackendSettings& settings)
         chosen.usbHost = parts_->host.get();
         chosen.usbDatabase = parts_->database.get();
         chosen.hidAccess = parts_->hid.get();
-        // A spooler installed before (the print system's) stays; otherwise there is none.
+        // A spooler installed before stays; otherwise the print system's, or none.
         if (!chosen.spooler) {
-            parts_->noSpooler = std::make_unique<spool::NoSpooler>();
-            chosen.spooler = parts_->noSpooler.get();
+            if (settings_.noSpooler)
+                parts_->spooler = std::make_unique<spool::NoSpooler>();
+            else
+                parts_->spooler = std::make_unique<spool::cups::CupsSpooler>();
+            chosen.spooler = parts_->spooler.get();
         }
     }
     InstallBackends(chosen);

@@ -1,7 +1,8 @@
 // Chooses the process's backends once, at start-up: the simulator as one computer of a
 // world (ZELLPORT_SIM names the world file, ZELLPORT_SIM_PC the computer, 1 when
-// unset), or the Linux backends. The object owns what it installs and puts the
-// previous backends back when it goes.
+// unset), or the Linux backends, whose spooler is the CUPS server unless
+// ZELLPORT_SPOOLER=none says there is none. The object owns what it installs and puts
+// the previous backends back when it goes.
 #pragma once
 
 #include <memory>
@@ -16,15 +17,17 @@ namespace zp {
 struct BackendSettings {
     std::string simWorld;   // empty: the Linux backends
     int simPc = 1;          // 1..4
+    bool noSpooler = false; // Linux: no print system at all instead of CUPS
 };
 
 class BackendChoice {
 public:
-    // Reads the environment; none (with a reason) when ZELLPORT_SIM_PC is not 1..4.
+    // Reads the environment; none (with a reason) when ZELLPORT_SIM_PC is not 1..4 or
+    // ZELLPORT_SPOOLER is neither cups nor none.
     static std::optional<BackendSettings> SettingsFromEnvironment(std::string& error);
 
     // Installs the chosen backends: the simulated computer's spooler with its other
-    // backends; on Linux a spooler already in force, or none.
+    // backends; on Linux a spooler already in force, or the chosen one.
     explicit BackendChoice(const BackendSettings& settings);
     ~BackendChoice();
     BackendChoice(const BackendChoice&) = delete;

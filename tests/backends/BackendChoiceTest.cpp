@@ -8,6 +8,7 @@
 #include "backends/BackendChoice.h"
 #include "platform/hid/linux/HidrawAccess.h"
 #include "platform/spool/NoSpooler.h"
+#include "platform/spool/cups/CupsSpooler.h"
 #include "platform/usb/linux/SysfsHost.h"
 #include "sim/SimHost.h"
 #include "sim/SimSpooler.h"
@@ -99,13 +100,41 @@ TEST(BackendChoice, InstallsTheChosenBackendsWithTheirSpoolerAndPutsThePreviousB
     EXPECT_EQ(CurrentBackends().spooler, spooler);
 }
 
-TEST(BackendChoice, LinuxWithoutASpoolerGetsNone) {
+TEST(BackendChoice, LinuxPrintsThroughCupsUnlessToldThereIsNoSpooler) {
     ScopedBackends outer(Backends{});
     {
         BackendChoice onLinux(BackendSettings{});
+        EXPECT_NE(dynamic_cast<spool::cups::CupsSpooler*>(CurrentBackends().spooler), nullptr);
+    }
+    EXPECT_EQ(CurrentBackends().spooler, nullptr);
+    {
+        BackendSettings settings;
+        settings.noSpooler = true;
+        BackendChoice onLinux(settings);
         EXPECT_NE(dynamic_cast<spool::NoSpooler*>(CurrentBackends().spooler), nullptr);
     }
     EXPECT_EQ(CurrentBackends().spooler, nullptr);
+}
+
+TEST(BackendChoice, TheSpoolerIsCupsOrNone) {
+    struct Case {
+        const char* value;
+        bool valid;
+        bool none;
+    };
+    for (const Case& c : {Case{"cups", true, false}, Case{"none", true, true}, Case{"", true, false},
+                          Case{"lpd", false, false}}) {
+        SCOPED_TRACE(c.value);
+        ::setenv("ZELLPORT_SPOOLER", c.value, 1);
+        std::string error;
+        std::optional<BackendSettings> s = BackendChoice::SettingsFromEnvironment(error);
+        ::unsetenv("ZELLPORT_SPOOLER");
+        ASSERT_EQ(s.has_value(), c.valid);
+        if (c.valid)
+            EXPECT_EQ(s->noSpooler, c.none);
+        else
+            EXPECT_NE(error.find("ZELLPORT_SPOOLER"), std::string::npos);
+    }
 }
 
 // What a tool tells the user when it finds no switch on the simulator: the world file is
