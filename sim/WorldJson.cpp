@@ -76,7 +76,7 @@ Upstream UpstreamFromJson(const json& j, const std::string& where) {
     if (j.contains("computer")) {
         u.kind = Upstream::Kind::Computer;
         u.pc = static_cast<int>(Int(j, "computer", where, 1, 4));
-        u.controller = static_cast<int>(Int(j, "controller", where, 0, 9));
+        u.controller = static_cast<int>(Int(j, "controller", where, 0, 31));
         u.rootPort = static_cast<int>(Int(j, "rootPort", where, 1, 15));
         for (const json& h : Array(j, "hubs", where)) {
             if (!h.is_number_integer() || h.get<long long>() < 1 || h.get<long long>() > 4)
@@ -125,8 +125,10 @@ World Parse(const json& d) {
                 throw Invalid{where + ": a root hub has 1..15 ports"};
             pc.controllers.push_back(n.get<int>());
         }
-        if (pc.controllers.empty() || pc.controllers.size() > 10)
-            throw Invalid{where + ": 1..10 host controllers"};
+        // Linux counts every bus as a controller, two per xHCI controller: machines with
+        // more than ten are common.
+        if (pc.controllers.empty() || pc.controllers.size() > 32)
+            throw Invalid{where + ": 1..32 host controllers"};
         for (const json& p : Array(c, "printers", where)) pc.printers.push_back(PrinterFromJson(p, where + " printer"));
         w.computers.push_back(pc);
     }
