@@ -1,116 +1,29 @@
 #include "sim/StateFile.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "sim/WorldFileText.h"
 #include "sim/WorldJson.h"
+#include "sim/WorldLock.h"
 
 namespace zp::sim {
 namespace {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
-
-// The lock lives in a file of its own beside the state file: the state file itself is
-// replaced by rename, and a lock on the replaced inode would guard nothing.
-// A reader does not create the lock file: with none there, no writer is at work, and
-// the rename keeps what it reads whole anyway (a read leaves nothing behind, even for a
-// world file that does not exist).
-class FileLock {
-public:
-    FileLock(const std::string& statePath, int operation)
-        : fd_(::open((statePath + ".lock").c_str(),
-                     operation == LOCK_SH ? O_RDONLY | O_CLOEXEC | O_NOFOLLOW
-                                          : O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                     0644)) {
-        if (fd_.get() < 0) return;
-        int rc;
-        do rc = ::flock(fd_.get(), operation);
-        while (rc != 0 && errno == EINTR);
-        locked_ = rc == 0;
-    }
-    ~FileLock() {
-        if (locked_) ::flock(fd_.get(), LOCK_UN);
-    }
-    bool locked() const { return locked_; }
-
-private:
-    FileDescriptor fd_;
-    bool locked_ = false;
-};
-
-std::string SystemError(const std::string& what, const std::string& path) {
-    return what + " '" + path + "': " + std::strerror(errno);
-}
-
-bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT)
-            error = "world file '" + path + "' does not exist (create it with: zellport-sim new)";
-        else
-            error = SystemError("cannot open world file", path);
-        return false;
-    }
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = SystemError("cannot read world file", path);
-            return false;
-        }
-        if (n == 0) return true;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > (16u << 20)) {
-            error = "world file '" + path + "' is too large to be a world";
-            return false;
-        }
-    }
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+// The largest counter a read accepts.
+constexpr std::uint64_t kMaxChangeCounter = std::numeric_limits<long long>::max();
 
 }  // namespace
 
-StateFile::StateFile(std::string path) : path_(std::move(path)) {}
+StateFile::StateFile(std::string path, std::chrono::milliseconds lockTimeout)
+    : path_(std::move(path)), lockTimeout_(lockTimeout) {}
 
-bool StateFile::ReadLocked(World& out, std::string& error) const {
+bool StateFile::ReadFile(const std::string& file, World& out, std::string& error) const {
     std::string text;
-    if (!ReadWhole(path_, text, error)) return false;
+    if (!ReadWorldText(file, text, error)) return false;
     nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     std::string reason;
     if (document.is_discarded())
@@ -121,48 +34,46 @@ bool StateFile::ReadLocked(World& out, std::string& error) const {
     return false;
 }
 
-bool StateFile::WriteLocked(const World& world, std::string& error) const {
+bool StateFile::WriteLocked(const std::string& file, const World& world, std::string& error) const {
+    const std::string refused = "; the edit was refused and world file '" + path_ + "' was left as it is";
+    nlohmann::json document = WorldToJson(world);
+    // What is written must be what the next read accepts, or every command after it fails.
+    World readBack;
+    std::string reason;
+    if (!WorldFromJson(document, readBack, reason)) {
+        error = "the world would not read back (" + reason + ")" + refused;
+        return false;
+    }
     std::string text;
     try {
-        text = WorldToJson(world).dump(2) + "\n";
+        text = document.dump(2) + "\n";
     } catch (const nlohmann::json::exception&) {
         // Only text that is not UTF-8 (a document name from the command line) gets here.
         error = "cannot store text that is not UTF-8 in world file '" + path_ + "'; it was left as it is";
         return false;
     }
-    // The replacement keeps the mode of the file it replaces.
-    struct stat existing;
-    mode_t mode = ::stat(path_.c_str(), &existing) == 0 ? (existing.st_mode & 0777) : 0644;
-    // A fresh name beside the file (the rename must not cross file systems), made
-    // exclusively: world files may live in a shared folder such as /tmp.
-    std::string temporary = path_ + ".XXXXXX";
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0 || ::fchmod(fd.get(), mode) != 0) {
-        error = SystemError("cannot write beside world file", path_);
-        if (fd.get() >= 0) ::unlink(temporary.c_str());
+    if (text.size() > kMaxWorldFileBytes) {
+        error = "the world would grow to " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(kMaxWorldFileBytes >> 20) + " MiB a world file may hold" + refused;
         return false;
     }
-    bool written = WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0;
-    int closed = ::close(fd.release());
-    if (!written || closed != 0 || ::rename(temporary.c_str(), path_.c_str()) != 0) {
-        error = SystemError("cannot write world file", path_);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WriteWorldText(file, text, error);
 }
 
 bool StateFile::Load(World& out, std::string& error) const {
-    // Readers see either the old or the new file thanks to the rename; the shared lock
-    // only keeps them from reading between a writer's read and write.
-    FileLock lock(path_, LOCK_SH);
-    return ReadLocked(out, error);
+    std::string file;
+    if (!ResolveWorldFile(path_, false, file, error)) return false;
+    // No lock: the rename shows a reader either the old file or the new one, and a
+    // reader waits for nobody (a read during an edit sees the world before it).
+    return ReadFile(file, out, error);
 }
 
 bool StateFile::Create(const World& world, bool overwrite, std::string& error) const {
-    FileLock lock(path_, LOCK_EX);
-    if (!lock.locked()) {
-        error = SystemError("cannot lock world file", path_);
+    std::string file;
+    if (!ResolveWorldFile(path_, true, file, error)) return false;
+    WorldLock lock(file, lockTimeout_);
+    if (!lock.failure().empty()) {
+        error = lock.failure();
         return false;
     }
     struct stat st;
@@ -170,20 +81,28 @@ bool StateFile::Create(const World& world, bool overwrite, std::string& error) c
         error = "world file '" + path_ + "' already exists (use --force to replace it)";
         return false;
     }
-    return WriteLocked(world, error);
+    return WriteLocked(file, world, error);
 }
 
 bool StateFile::Update(const Change& change, std::string& error) const {
-    FileLock lock(path_, LOCK_EX);
-    if (!lock.locked()) {
-        error = SystemError("cannot lock world file", path_);
+    std::string file;
+    if (!ResolveWorldFile(path_, true, file, error)) return false;
+    WorldLock lock(file, lockTimeout_);
+    if (!lock.failure().empty()) {
+        error = lock.failure();
         return false;
     }
     World world;
-    if (!ReadLocked(world, error)) return false;
+    if (!ReadFile(file, world, error)) return false;
     if (!change(world, error)) return false;
+    if (world.changeCounter >= kMaxChangeCounter) {
+        error = "the change counter of world file '" + path_ +
+                "' is at its largest; the edit was refused and the file was left as it is "
+                "(start a new world with: zellport-sim new --force)";
+        return false;
+    }
     ++world.changeCounter;
-    return WriteLocked(world, error);
+    return WriteLocked(file, world, error);
 }
 
 }  // namespace zp::sim

@@ -1,8 +1,10 @@
-// The world's state file: JSON, read under a shared lock and changed under an
-// exclusive one, replaced atomically, with a change counter that every write raises.
-// A file that cannot be parsed is refused and never overwritten.
+// The world's state file: JSON, read without a lock and changed under an exclusive
+// one, replaced atomically, with a change counter that every write raises.
+// A file that cannot be parsed is refused and never overwritten, and no edit writes a
+// file that could not be read back.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -12,7 +14,10 @@ namespace zp::sim {
 
 class StateFile {
 public:
-    explicit StateFile(std::string path);
+    // How long an edit waits for another writer's lock before it fails.
+    static constexpr std::chrono::milliseconds kDefaultLockTimeout{3000};
+
+    explicit StateFile(std::string path, std::chrono::milliseconds lockTimeout = kDefaultLockTimeout);
 
     const std::string& path() const { return path_; }
 
@@ -28,10 +33,11 @@ public:
     bool Update(const Change& change, std::string& error) const;
 
 private:
-    bool WriteLocked(const World& world, std::string& error) const;
-    bool ReadLocked(World& out, std::string& error) const;
+    bool WriteLocked(const std::string& file, const World& world, std::string& error) const;
+    bool ReadFile(const std::string& file, World& out, std::string& error) const;
 
     std::string path_;
+    std::chrono::milliseconds lockTimeout_;
 };
 
 }  // namespace zp::sim

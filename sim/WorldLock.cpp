@@ -1,0 +1,95 @@
+#include "sim/WorldLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+namespace zp::sim {
+namespace {
+
+// Read and write for the owner, and for the group or everyone exactly when they may
+// write the world: a world shared on purpose (chmod g+w) stays shared, a private one
+// gets a lock nobody else can hold.
+struct LockAccess {
+    mode_t mode = 0600;
+    gid_t group = static_cast<gid_t>(-1);  // the world's, when its group may write it
+};
+
+LockAccess LockAccessFor(const std::string& worldPath) {
+    struct stat world;
+    LockAccess access;
+    if (::stat(worldPath.c_str(), &world) != 0) return access;
+    if (world.st_mode & S_IWGRP) {
+        access.mode |= 0060;
+        access.group = world.st_gid;
+    }
+    if (world.st_mode & S_IWOTH) access.mode |= 0006;
+    return access;
+}
+
+bool FlockWithin(int fd, int operation, std::chrono::milliseconds timeout) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + timeout;
+    std::chrono::milliseconds pause(1);
+    for (;;) {
+        if (::flock(fd, operation | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(25));
+    }
+}
+
+std::string Seconds(std::chrono::milliseconds timeout) {
+    long long tenths = (timeout.count() + 50) / 100;
+    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " s";
+}
+
+}  // namespace
+
+WorldLock::WorldLock(const std::string& worldPath, std::chrono::milliseconds timeout) {
+    const std::string lockPath = worldPath + ".lock";
+    const LockAccess wanted = LockAccessFor(worldPath);
+    // Never blocks in open (a FIFO planted as the lock), never follows a link.
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, wanted.mode);
+    struct stat st;
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd_);
+        fd_ = -1;
+        errno = EINVAL;
+    }
+    if (fd_ < 0) {
+        failure_ = "cannot lock world file '" + worldPath + "' (lock file '" + lockPath + "': " +
+                   (errno == EINVAL ? std::string("not a regular file") : std::strerror(errno)) + ")";
+        return;
+    }
+    // The creator's umask, or an older lock file, may have left it wider than wanted.
+    // Failing to narrow or share it changes nothing else, so it is not an error.
+    if (st.st_uid == ::geteuid()) {
+        if (wanted.group != static_cast<gid_t>(-1) && st.st_gid != wanted.group)
+            (void)!::fchown(fd_, static_cast<uid_t>(-1), wanted.group);
+        if ((st.st_mode & 07777) != wanted.mode) (void)!::fchmod(fd_, wanted.mode);
+    }
+    held_ = FlockWithin(fd_, LOCK_EX, timeout);
+    if (!held_)
+        failure_ = errno == EWOULDBLOCK
+                       ? "world file '" + worldPath + "' stayed locked by another process for " + Seconds(timeout) +
+                             " (lock file '" + lockPath + "'); nothing was changed"
+                       : "cannot lock world file '" + worldPath + "': " + std::strerror(errno);
+}
+
+WorldLock::~WorldLock() {
+    if (held_) ::flock(fd_, LOCK_UN);
+    if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace zp::sim
