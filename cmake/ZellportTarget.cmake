@@ -10,6 +10,12 @@ if(ZELLPORT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# What a test that runs a real program needs in its environment so that leaks inside
+# third-party libraries (and only those) are not reported; scripts/test sets the same
+# for every test.
+set(ZELLPORT_LSAN_SUPPRESSIONS "${CMAKE_SOURCE_DIR}/tests/sanitizers/third-party-leaks.supp")
+set(ZELLPORT_SANITIZER_ENVIRONMENT "LSAN_OPTIONS=suppressions=${ZELLPORT_LSAN_SUPPRESSIONS}")
+
 # The switch ids as compile definitions, for the targets that recognise the switch.
 function(zellport_switch_ids target)
   target_compile_definitions(${target} PRIVATE

@@ -1,8 +1,6 @@
 // The names file is outside input: whatever its bytes, reading stays inside the
 // caller's buffer, the text comes back unchanged when nothing is edited, and an edit
 // changes the one value it is about and no other.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "fuzz/ScratchFolder.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/profile/ProfileDocument.h"
 
@@ -90,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The same bytes as a file on disk.
-    static const std::string path = "/tmp/zellport-profile-fuzz-" + std::to_string(::getpid()) + ".ini";
+    static const zp::fuzz::ScratchFolder scratch;
+    static const std::string path = scratch.File("Zellport.ini");
     if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);

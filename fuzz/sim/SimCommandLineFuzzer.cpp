@@ -1,18 +1,18 @@
 // zellport-sim's words on a world file: whatever the words, the tool answers with an
 // exit code and the world file stays a world.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "fuzz/ScratchFolder.h"
 #include "sim/StateFile.h"
 #include "sim/tool/SimCommand.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/zellport-sim-fuzz-" + std::to_string(::getpid()) + ".json";
+    static const zp::fuzz::ScratchFolder scratch;
+    static const std::string path = scratch.File("world.json");
     std::string error;
     zp::sim::StateFile(path).Create(zp::sim::NewWorld(4), true, error);
     // Words are separated by zero bytes; "new" is left out so the file is kept.
