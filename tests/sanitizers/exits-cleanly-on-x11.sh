@@ -15,7 +15,7 @@ unset QT_QPA_PLATFORM
 pid=$!
 id=
 for _ in $(seq 1 200); do
-    id=$(xdotool search --onlyvisible --name '^USB Zellport$' 2>/dev/null | head -1) || true
+    id=$(xdotool search --onlyvisible --name '^USB Zellport' 2>/dev/null | head -1) || true
     [ -n "$id" ] && break
     sleep 0.1
 done
