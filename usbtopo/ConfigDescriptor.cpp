@@ -59,7 +59,7 @@ DescriptorBlock ReadConfigDescriptor(usb::Hub& hub, std::uint32_t port, std::int
 extern "C" UsbDescriptorRequest* GetConfigDescriptor(void* hub, int32_t port, int32_t index) {
     using namespace zp::usbtopo;
     try {
-        zp::usb::Hub* h = HubBehind(hub);
+        zp::usb::Hub* h = HubForCall(hub);
         if (!h || port < 0) return nullptr;
         return ReadConfigDescriptor(*h, static_cast<std::uint32_t>(port), index).release();
     } catch (...) {

@@ -40,7 +40,7 @@ const char* LookUpDescription(std::string_view driverKey) {
 extern "C" const char* GetDeviceName(void* hub, int32_t port) {
     using namespace zp::usbtopo;
     try {
-        zp::usb::Hub* h = HubBehind(hub);
+        zp::usb::Hub* h = HubForCall(hub);
         if (!h || port < 0) return nullptr;
         auto driverKey = h->DriverKeyName(static_cast<std::uint32_t>(port));
         if (!driverKey) return nullptr;

@@ -6,6 +6,13 @@ namespace zp::usbtopo {
 
 usb::Hub* HubBehind(Handle hub) { return LookupHandleAs<usb::Hub>(hub); }
 
+usb::Hub* HubForCall(Handle hub) {
+    usb::Hub* found = HubBehind(hub);
+    if (found != nullptr)
+        if (usb::Host* host = CurrentBackends().usbHost) host->Refresh();
+    return found;
+}
+
 OwnedHandle OpenHubOnly(std::string_view name) {
     usb::Host* host = CurrentBackends().usbHost;
     if (!host) return {};

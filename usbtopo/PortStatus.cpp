@@ -88,7 +88,7 @@ PortAnswer Examine(usb::Hub& hub, std::uint32_t port, std::int32_t& type, std::u
 extern "C" void* GetZevirERovStatus(void* hub, int32_t* portInOut, int32_t* typeOut, uint8_t classBytes[3],
                                     char name[256]) {
     using namespace zp::usbtopo;
-    zp::usb::Hub* h = HubBehind(hub);
+    zp::usb::Hub* h = HubForCall(hub);
     if (!h || !portInOut || !typeOut || !classBytes || !name) return nullptr;
     try {
         *typeOut = 0;

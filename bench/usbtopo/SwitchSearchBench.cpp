@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -98,6 +99,8 @@ void* FindSwitch() {
     return nullptr;
 }
 
+// Argument 1: the tree carries the kernel's event number, so the backend keeps what it
+// read while no device event happened (as on a live /sys); 0: read afresh every time.
 void BM_SwitchSearch(benchmark::State& state) {
     zp::testing::TempDir scratch;
     std::filesystem::path root = scratch.path() / "sys";
@@ -105,6 +108,10 @@ void BM_SwitchSearch(benchmark::State& state) {
     if (!zp::testing::BuildUsbTree(LargeTree(), root, error)) {
         state.SkipWithError(error.c_str());
         return;
+    }
+    if (state.range(0) != 0) {
+        std::filesystem::create_directories(root / "kernel");
+        std::ofstream(root / "kernel" / "uevent_seqnum") << "4711\n";
     }
     zp::usb::SysfsHost sysfs(root);
     CountingHost host(sysfs);
@@ -124,7 +131,7 @@ void BM_SwitchSearch(benchmark::State& state) {
     if (zp::OpenHandleCount() != handlesBefore) state.SkipWithError("handles left open");
     state.counters["handles_per_search"] = searches ? double(host.opened) / double(searches) : 0;
 }
-BENCHMARK(BM_SwitchSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -71,6 +71,10 @@ public:
     virtual Handle OpenHostController(int index) = 0;
     // Opens a hub by the name a controller or a hub port gave; null when it cannot.
     virtual Handle OpenHub(std::string_view name) = 0;
+    // A library call begins: from here on its hubs answer for the tree as it is now. A
+    // host that keeps what it read checks here whether the tree may have changed since;
+    // opening a controller or a hub checks as well.
+    virtual void Refresh() {}
 };
 
 }  // namespace zp::usb

@@ -2,6 +2,7 @@
 target_sources(ZellportPlatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TextEncoding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/linux/SysfsFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/linux/SysfsTree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/linux/DescriptorsFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/linux/UsbDeviceNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/linux/AttributeStrings.cpp

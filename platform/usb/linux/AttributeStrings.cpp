@@ -5,6 +5,7 @@
 
 #include "platform/usb/TextEncoding.h"
 #include "platform/usb/linux/SysfsFiles.h"
+#include "platform/usb/linux/SysfsTree.h"
 
 namespace zp::usb::sysfs {
 namespace {
@@ -25,7 +26,7 @@ const char* AttributeFor(const DeviceDescriptor& d, std::uint8_t index) {
 
 }  // namespace
 
-std::optional<std::size_t> AnswerStringFromAttributes(const std::filesystem::path& deviceDir,
+std::optional<std::size_t> AnswerStringFromAttributes(SysfsTree& tree, const std::string& deviceDir,
                                                       const DeviceDescriptor& device,
                                                       std::uint8_t index, std::uint16_t language,
                                                       std::span<std::uint8_t> data) {
@@ -36,7 +37,7 @@ std::optional<std::size_t> AnswerStringFromAttributes(const std::filesystem::pat
     if (language != kUsEnglish) return std::nullopt;
     const char* attribute = AttributeFor(device, index);
     if (!attribute) return std::nullopt;
-    auto text = ReadTextAttribute(deviceDir / attribute);
+    auto text = tree.Text(Join(deviceDir, attribute));
     if (!text) return std::nullopt;
     std::u16string units = Utf8ToUtf16(*text);
     // bLength is one byte and even: 126 UTF-16 units at most; never split a pair.

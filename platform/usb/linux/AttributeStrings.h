@@ -17,7 +17,9 @@ inline constexpr std::uint16_t kUsEnglish = 0x0409;
 
 // Fills data like a device answering GET_DESCRIPTOR(string, index, language) with
 // wLength = data.size(); returns the bytes transferred, none when the string is not kept.
-std::optional<std::size_t> AnswerStringFromAttributes(const std::filesystem::path& deviceDir,
+class SysfsTree;
+
+std::optional<std::size_t> AnswerStringFromAttributes(SysfsTree& tree, const std::string& deviceDir,
                                                       const DeviceDescriptor& device,
                                                       std::uint8_t index, std::uint16_t language,
                                                       std::span<std::uint8_t> data);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/usb/linux/SysfsFiles.h"
+#include "platform/usb/linux/SysfsTree.h"
 #include "platform/usb/linux/UdevHardwareDatabase.h"
 
 namespace zp::usb {
@@ -18,9 +19,9 @@ struct UsbIds {
     std::uint16_t productId;
 };
 
-std::optional<UsbIds> ReadIds(const fs::path& dir) {
-    auto vendor = ReadTextAttribute(dir / "idVendor");
-    auto product = ReadTextAttribute(dir / "idProduct");
+std::optional<UsbIds> ReadIds(SysfsTree& tree, const std::string& dir) {
+    auto vendor = tree.Text(Join(dir, "idVendor"));
+    auto product = tree.Text(Join(dir, "idProduct"));
     if (!vendor || !product) return std::nullopt;
     auto v = ParseHex16(*vendor);
     auto p = ParseHex16(*product);
@@ -28,8 +29,8 @@ std::optional<UsbIds> ReadIds(const fs::path& dir) {
     return UsbIds{*v, *p};
 }
 
-std::optional<std::uint8_t> InterfaceByte(const fs::path& interfaceDir, const char* attribute) {
-    auto text = ReadTextAttribute(interfaceDir / attribute);
+std::optional<std::uint8_t> InterfaceByte(SysfsTree& tree, const std::string& interfaceDir, const char* attribute) {
+    auto text = tree.Text(Join(interfaceDir, attribute));
     if (!text) return std::nullopt;
     auto value = ParseHex16(*text);
     if (!value || *value > 0xFF) return std::nullopt;
@@ -37,15 +38,12 @@ std::optional<std::uint8_t> InterfaceByte(const fs::path& interfaceDir, const ch
 }
 
 // hidrawN below an interface's HID device(s), lowest number first.
-std::optional<std::string> HidrawOfInterface(const fs::path& interfaceDir) {
+std::optional<std::string> HidrawOfInterface(SysfsTree& tree, const std::string& interfaceDir) {
     std::vector<std::pair<std::uint32_t, std::string>> nodes;
-    std::error_code ec;
-    fs::directory_iterator it(interfaceDir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code inner;
-        fs::directory_iterator raw(it->path() / "hidraw", inner), rawEnd;
-        for (; !inner && raw != rawEnd; raw.increment(inner)) {
-            std::string name = raw->path().filename().string();
+    for (const DirectoryEntry& entry : tree.List(interfaceDir)) {
+        if (!entry.isDirectory) continue;
+        for (const DirectoryEntry& raw : tree.List(Join(Join(interfaceDir, entry.name), "hidraw"))) {
+            const std::string& name = raw.name;
             if (name.size() <= 6 || name.compare(0, 6, "hidraw") != 0) continue;
             if (auto n = ParseDecimal(std::string_view(name).substr(6), 0xFFFFF)) nodes.emplace_back(*n, name);
         }
@@ -61,20 +59,23 @@ SysfsDeviceDatabase::SysfsDeviceDatabase()
       hardware_(std::make_unique<UdevHardwareDatabase>()) {}
 
 SysfsDeviceDatabase::SysfsDeviceDatabase(fs::path sysfsRoot)
-    : root_(std::move(sysfsRoot)), devRoot_(LiveDevRoot(root_)),
-      hardware_(std::make_unique<UdevHardwareDatabase>()) {}
+    : SysfsDeviceDatabase(sysfsRoot, LiveDevRoot(sysfsRoot), std::make_unique<UdevHardwareDatabase>()) {}
 
 SysfsDeviceDatabase::SysfsDeviceDatabase(fs::path sysfsRoot, std::optional<fs::path> devRoot,
                                          std::unique_ptr<HardwareDatabase> hardware)
-    : root_(std::move(sysfsRoot)), devRoot_(std::move(devRoot)), hardware_(std::move(hardware)) {}
+    : tree_(std::make_shared<SysfsTree>(std::move(sysfsRoot))), devRoot_(std::move(devRoot)),
+      hardware_(std::move(hardware)) {}
 
 SysfsDeviceDatabase::~SysfsDeviceDatabase() = default;
 
-std::optional<fs::path> SysfsDeviceDatabase::InstalledDevice(std::string_view driverKey) const {
+void SysfsDeviceDatabase::Invalidate() { tree_->Invalidate(); }
+
+// Every question starts here, so it also brings the kept tree up to date.
+std::optional<std::string> SysfsDeviceDatabase::InstalledDevice(std::string_view driverKey) {
     if (!IsPlainEntryName(driverKey)) return std::nullopt;
-    fs::path dir = UsbDevicesDir(root_) / std::string(driverKey);
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec) || !HasBoundDriver(dir, driverKey)) return std::nullopt;
+    tree_->Revalidate();
+    std::string dir(driverKey);
+    if (!tree_->IsDirectory(dir) || !HasBoundDriver(*tree_, dir, driverKey)) return std::nullopt;
     return dir;
 }
 
@@ -82,12 +83,12 @@ std::optional<std::string> SysfsDeviceDatabase::DeviceDescription(std::string_vi
     auto dir = InstalledDevice(driverKey);
     if (!dir) return std::nullopt;
     if (hardware_) {
-        if (auto ids = ReadIds(*dir)) {
+        if (auto ids = ReadIds(*tree_, *dir)) {
             auto model = hardware_->Property(ids->vendorId, ids->productId, "ID_MODEL_FROM_DATABASE");
             if (model && !model->empty()) return model;
         }
     }
-    auto product = ReadTextAttribute(*dir / "product");
+    auto product = tree_->Text(Join(*dir, "product"));
     if (product && !product->empty()) return product;
     return std::nullopt;
 }
@@ -97,12 +98,12 @@ std::string SysfsDeviceDatabase::HidInterfacePath(std::string_view driverKey, st
     if (!devRoot_) return {};
     auto dir = InstalledDevice(driverKey);
     if (!dir) return {};
-    auto ids = ReadIds(*dir);
+    auto ids = ReadIds(*tree_, *dir);
     if (!ids || ids->vendorId != vendorId || ids->productId != productId) return {};
-    for (const auto& name : InterfaceNames(*dir, driverKey)) {
-        fs::path interfaceDir = *dir / name;
-        if (InterfaceByte(interfaceDir, "bInterfaceClass") != std::uint8_t{3}) continue;
-        if (auto node = HidrawOfInterface(interfaceDir)) return (*devRoot_ / *node).string();
+    for (const auto& name : InterfaceNames(*tree_, *dir, driverKey)) {
+        const std::string interfaceDir = Join(*dir, name);
+        if (InterfaceByte(*tree_, interfaceDir, "bInterfaceClass") != std::uint8_t{3}) continue;
+        if (auto node = HidrawOfInterface(*tree_, interfaceDir)) return (*devRoot_ / *node).string();
     }
     return {};
 }
@@ -119,7 +120,7 @@ std::uint32_t SysfsDeviceDatabase::StillImageDeviceType(std::string_view driverK
     auto dir = InstalledDevice(driverKey);
     if (!dir) return kUnknown;
     if (hardware_) {
-        if (auto ids = ReadIds(*dir)) {
+        if (auto ids = ReadIds(*tree_, *dir)) {
             // The scanner and camera packages mark the devices they drive in the hwdb.
             if (hardware_->Property(ids->vendorId, ids->productId, "libsane_matched") == "yes")
                 return kScanner;
@@ -127,11 +128,11 @@ std::uint32_t SysfsDeviceDatabase::StillImageDeviceType(std::string_view driverK
         }
     }
     // Still Image Capture, PTP: the camera protocol.
-    for (const auto& name : InterfaceNames(*dir, driverKey)) {
-        fs::path interfaceDir = *dir / name;
-        if (InterfaceByte(interfaceDir, "bInterfaceClass") == std::uint8_t{6} &&
-            InterfaceByte(interfaceDir, "bInterfaceSubClass") == std::uint8_t{1} &&
-            InterfaceByte(interfaceDir, "bInterfaceProtocol") == std::uint8_t{1})
+    for (const auto& name : InterfaceNames(*tree_, *dir, driverKey)) {
+        const std::string interfaceDir = Join(*dir, name);
+        if (InterfaceByte(*tree_, interfaceDir, "bInterfaceClass") == std::uint8_t{6} &&
+            InterfaceByte(*tree_, interfaceDir, "bInterfaceSubClass") == std::uint8_t{1} &&
+            InterfaceByte(*tree_, interfaceDir, "bInterfaceProtocol") == std::uint8_t{1})
             return kCamera;
     }
     return kUnknown;

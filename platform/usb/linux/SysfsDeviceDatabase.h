@@ -10,6 +10,7 @@
 #include "platform/usb/linux/HardwareDatabase.h"
 
 namespace zp::usb {
+namespace sysfs { class SysfsTree; }
 
 class SysfsDeviceDatabase : public DeviceDatabase {
 public:
@@ -31,12 +32,14 @@ public:
     std::string ControllerInterfacePath(std::string_view driverKey, std::uint16_t vendorId,
                                         std::uint16_t productId) override;
     std::uint32_t StillImageDeviceType(std::string_view driverKey) override;
+    // A device event arrived: nothing read before is taken as still true.
+    void Invalidate();
 
 private:
     // The directory of an installed device (a driver is bound), when the key names one.
-    std::optional<std::filesystem::path> InstalledDevice(std::string_view driverKey) const;
+    std::optional<std::string> InstalledDevice(std::string_view driverKey);
 
-    std::filesystem::path root_;
+    std::shared_ptr<sysfs::SysfsTree> tree_;
     std::optional<std::filesystem::path> devRoot_;
     std::unique_ptr<HardwareDatabase> hardware_;
 };

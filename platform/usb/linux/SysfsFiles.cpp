@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/usb/linux/SysfsTree.h"
+
 namespace zp::usb::sysfs {
 namespace fs = std::filesystem;
 
@@ -102,12 +104,10 @@ std::optional<fs::path> DefaultDevRoot(const fs::path& sysfsRoot) {
     return LiveDevRoot(sysfsRoot);
 }
 
-std::vector<std::string> InterfaceNames(const fs::path& deviceDir, std::string_view deviceName) {
+std::vector<std::string> InterfaceNames(SysfsTree& tree, const std::string& deviceDir, std::string_view deviceName) {
     std::vector<std::pair<std::uint32_t, std::string>> found;
-    std::error_code ec;
-    fs::directory_iterator it(deviceDir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
+    for (const DirectoryEntry& entry : tree.List(deviceDir)) {
+        const std::string& name = entry.name;
         // "<device>:<configuration>.<interface>"
         if (name.size() <= deviceName.size() + 1 || name.compare(0, deviceName.size(), deviceName) != 0 ||
             name[deviceName.size()] != ':')
@@ -115,8 +115,8 @@ std::vector<std::string> InterfaceNames(const fs::path& deviceDir, std::string_v
         std::size_t dot = name.rfind('.');
         if (dot == std::string::npos || dot < deviceName.size()) continue;
         auto number = ParseDecimal(std::string_view(name).substr(dot + 1), 255);
-        if (!number || !fs::is_directory(it->path(), ec)) continue;
-        found.emplace_back(*number, std::move(name));
+        if (!number || !entry.isDirectory) continue;
+        found.emplace_back(*number, name);
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> names;
@@ -125,11 +125,10 @@ std::vector<std::string> InterfaceNames(const fs::path& deviceDir, std::string_v
     return names;
 }
 
-bool HasBoundDriver(const fs::path& deviceDir, std::string_view deviceName) {
-    std::error_code ec;
-    if (fs::exists(deviceDir / "driver", ec)) return true;
-    for (const auto& name : InterfaceNames(deviceDir, deviceName))
-        if (fs::exists(deviceDir / name / "driver", ec)) return true;
+bool HasBoundDriver(SysfsTree& tree, const std::string& deviceDir, std::string_view deviceName) {
+    if (tree.Exists(Join(deviceDir, "driver"))) return true;
+    for (const auto& name : InterfaceNames(tree, deviceDir, deviceName))
+        if (tree.Exists(Join(Join(deviceDir, name), "driver"))) return true;
     return false;
 }
 

@@ -47,12 +47,22 @@ inline std::filesystem::path UsbDevicesDir(const std::filesystem::path& root) {
     return root / "bus" / "usb" / "devices";
 }
 
+class SysfsTree;
+
 // The interface entries ("1-1.2:1.0", ...) of a device, by interface number.
-std::vector<std::string> InterfaceNames(const std::filesystem::path& deviceDir,
+std::vector<std::string> InterfaceNames(SysfsTree& tree, const std::string& deviceDir,
                                         std::string_view deviceName);
 
 // True when a driver is bound to the device itself or to any of its interfaces.
-bool HasBoundDriver(const std::filesystem::path& deviceDir, std::string_view deviceName);
+bool HasBoundDriver(SysfsTree& tree, const std::string& deviceDir, std::string_view deviceName);
+
+// directory + "/" + name.
+inline std::string Join(std::string_view directory, std::string_view name) {
+    std::string path;
+    path.reserve(directory.size() + 1 + name.size());
+    path.append(directory).append(1, '/').append(name);
+    return path;
+}
 
 // The name of the device on port k of the hub called hubName ("usb3" -> "3-k",
 // "3-1.4" -> "3-1.4.k"); none for a name that is not a USB device name.

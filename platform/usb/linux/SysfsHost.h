@@ -3,11 +3,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "platform/usb/Host.h"
 
 namespace zp::usb {
+namespace sysfs { class SysfsTree; }
 
 class SysfsHost : public Host {
 public:
@@ -21,11 +23,16 @@ public:
     // devRoot: where bus/usb/BBB/DDD nodes live; none answers strings from attributes.
     SysfsHost(std::filesystem::path sysfsRoot, std::optional<std::filesystem::path> devRoot);
 
+    ~SysfsHost() override;
+
     Handle OpenHostController(int index) override;
     Handle OpenHub(std::string_view name) override;
+    void Refresh() override;
+    // A device event arrived: nothing read before is taken as still true.
+    void Invalidate();
 
 private:
-    std::filesystem::path root_;
+    std::shared_ptr<sysfs::SysfsTree> tree_;
     std::optional<std::filesystem::path> devRoot_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/usb/linux/AttributeStrings.h"
 #include "platform/usb/linux/DescriptorsFile.h"
 #include "platform/usb/linux/SysfsFiles.h"
+#include "platform/usb/linux/SysfsTree.h"
 #include "platform/usb/linux/UsbDeviceNode.h"
 
 namespace zp::usb {
@@ -20,8 +21,8 @@ constexpr std::uint8_t kDeviceDescriptorType = 1;
 constexpr std::uint8_t kConfigurationDescriptorType = 2;
 constexpr std::uint8_t kStringDescriptorType = 3;
 
-std::optional<DeviceDescriptor> ReadDeviceDescriptor(const fs::path& deviceDir) {
-    auto bytes = ReadFileBytes(deviceDir / "descriptors", 18);
+std::optional<DeviceDescriptor> ReadDeviceDescriptor(SysfsTree& tree, const std::string& deviceDir) {
+    auto bytes = tree.Bytes(Join(deviceDir, "descriptors"), 18);
     DeviceDescriptor d;
     if (!bytes || !ParseDeviceDescriptor(*bytes, d)) return std::nullopt;
     return d;
@@ -35,17 +36,19 @@ std::size_t CopyOut(std::span<const std::uint8_t> from, std::span<std::uint8_t> 
 
 }  // namespace
 
-SysfsHub::SysfsHub(fs::path root, std::optional<fs::path> devRoot, std::string name)
-    : root_(std::move(root)), devRoot_(std::move(devRoot)), name_(std::move(name)) {}
+SysfsHub::SysfsHub(std::shared_ptr<SysfsTree> tree, std::optional<fs::path> devRoot, std::string name)
+    : tree_(std::move(tree)), devRoot_(std::move(devRoot)), name_(std::move(name)) {}
 
-fs::path SysfsHub::DeviceDir(const std::string& name) const { return UsbDevicesDir(root_) / name; }
+std::string SysfsHub::DeviceDir(const std::string& name) const { return name; }
 
-std::optional<std::uint8_t> SysfsHub::NumberOfPorts() {
+std::optional<std::uint8_t> SysfsHub::NumberOfPorts() { return PortCount(); }
+
+std::optional<std::uint8_t> SysfsHub::PortCount() {
     if (ports_) return ports_;
-    fs::path dir = DeviceDir(name_);
-    auto d = ReadDeviceDescriptor(dir);
+    const std::string dir = DeviceDir(name_);
+    auto d = ReadDeviceDescriptor(*tree_, dir);
     if (!d || d->bDeviceClass != kHubClass) return std::nullopt;
-    auto text = ReadTextAttribute(dir / "maxchild");
+    auto text = tree_->Text(Join(dir, "maxchild"));
     if (!text) return std::nullopt;
     // The hub descriptor's port count is one byte; anything else is not a port count.
     auto count = ParseDecimal(*text, 255);
@@ -55,25 +58,23 @@ std::optional<std::uint8_t> SysfsHub::NumberOfPorts() {
 }
 
 std::optional<std::string> SysfsHub::ChildOnPort(std::uint32_t port) {
-    auto ports = NumberOfPorts();
+    auto ports = PortCount();
     if (!ports || port == 0 || port > *ports) return std::nullopt;
     auto child = ChildDeviceName(name_, port);
-    std::error_code ec;
-    if (!child || !fs::is_directory(DeviceDir(*child), ec)) return std::nullopt;
+    if (!child || !tree_->IsDirectory(DeviceDir(*child))) return std::nullopt;
     return child;
 }
 
 std::optional<ConnectionInformation> SysfsHub::GetConnectionInformation(std::uint32_t port) {
-    auto ports = NumberOfPorts();
+    auto ports = PortCount();
     if (!ports || port == 0 || port > *ports) return std::nullopt;
     ConnectionInformation info;
     info.connectionIndex = port;
     auto child = ChildDeviceName(name_, port);
     if (!child) return std::nullopt;
-    fs::path dir = DeviceDir(*child);
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return info;  // nothing connected
-    auto d = ReadDeviceDescriptor(dir);
+    const std::string dir = DeviceDir(*child);
+    if (!tree_->IsDirectory(dir)) return info;  // nothing connected
+    auto d = ReadDeviceDescriptor(*tree_, dir);
     if (!d) return std::nullopt;
     info.deviceDescriptor = *d;
     info.deviceIsHub = d->bDeviceClass == kHubClass;
@@ -84,19 +85,18 @@ std::optional<ConnectionInformation> SysfsHub::GetConnectionInformation(std::uin
 std::optional<std::string> SysfsHub::ConnectionName(std::uint32_t port) {
     auto child = ChildOnPort(port);
     if (!child) return std::nullopt;
-    fs::path dir = DeviceDir(*child);
-    auto d = ReadDeviceDescriptor(dir);
+    const std::string dir = DeviceDir(*child);
+    auto d = ReadDeviceDescriptor(*tree_, dir);
     if (!d || d->bDeviceClass != kHubClass) return std::nullopt;
     // A hub is only reachable as a hub once the hub driver has taken its interface.
-    std::error_code ec;
-    for (const auto& name : InterfaceNames(dir, *child))
-        if (fs::exists(dir / name / "driver", ec)) return child;
+    for (const auto& name : InterfaceNames(*tree_, dir, *child))
+        if (tree_->Exists(Join(Join(dir, name), "driver"))) return child;
     return std::nullopt;
 }
 
 std::optional<std::string> SysfsHub::DriverKeyName(std::uint32_t port) {
     auto child = ChildOnPort(port);
-    if (!child || !HasBoundDriver(DeviceDir(*child), *child)) return std::nullopt;
+    if (!child || !HasBoundDriver(*tree_, DeviceDir(*child), *child)) return std::nullopt;
     return child;
 }
 
@@ -105,17 +105,17 @@ std::optional<std::size_t> SysfsHub::DescriptorRequest(std::uint32_t port, std::
                                                        std::span<std::uint8_t> data) {
     auto child = ChildOnPort(port);
     if (!child) return std::nullopt;
-    fs::path dir = DeviceDir(*child);
+    const std::string dir = DeviceDir(*child);
     std::uint8_t type = wValue >> 8;
     std::uint8_t index = wValue & 0xFF;
     switch (type) {
         case kDeviceDescriptorType: {
-            auto bytes = ReadFileBytes(dir / "descriptors", 18);
+            auto bytes = tree_->Bytes(Join(dir, "descriptors"), 18);
             if (!bytes || bytes->size() < 18 || index != 0) return std::nullopt;
             return CopyOut(*bytes, data);
         }
         case kConfigurationDescriptorType: {
-            auto bytes = ReadFileBytes(dir / "descriptors", kDescriptorsFileLimit);
+            auto bytes = tree_->Bytes(Join(dir, "descriptors"), kDescriptorsFileLimit);
             if (!bytes) return std::nullopt;
             auto configuration = ConfigurationInDescriptors(*bytes, index);
             if (!configuration) return std::nullopt;
@@ -123,7 +123,7 @@ std::optional<std::size_t> SysfsHub::DescriptorRequest(std::uint32_t port, std::
         }
         case kStringDescriptorType: {
             if (devRoot_) {
-                if (auto node = UsbDeviceNode::Open(*devRoot_, dir)) {
+                if (auto node = UsbDeviceNode::Open(*devRoot_, UsbDevicesDir(tree_->root()) / dir)) {
                     std::size_t count = 0;
                     switch (node->GetDescriptor(wValue, wIndex, data, count)) {
                         case UsbDeviceNode::Result::Transferred: return count;
@@ -132,9 +132,9 @@ std::optional<std::size_t> SysfsHub::DescriptorRequest(std::uint32_t port, std::
                     }
                 }
             }
-            auto d = ReadDeviceDescriptor(dir);
+            auto d = ReadDeviceDescriptor(*tree_, dir);
             if (!d) return std::nullopt;
-            return AnswerStringFromAttributes(dir, *d, index, wIndex, data);
+            return AnswerStringFromAttributes(*tree_, dir, *d, index, wIndex, data);
         }
         default:
             return std::nullopt;

@@ -1,19 +1,22 @@
 // A hub of the sysfs USB tree, addressed by its device name ("usb2", "2-1.4"). It holds
-// no open file: every question reads the tree afresh, so a device that went away is
-// simply no longer there.
+// no open file: every question asks the tree as its host last looked at it (when the hub
+// was opened, or when a library call began), so a device that went away is simply no
+// longer there.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/usb/Host.h"
 
 namespace zp::usb {
+namespace sysfs { class SysfsTree; }
 
 class SysfsHub : public Hub {
 public:
-    SysfsHub(std::filesystem::path root, std::optional<std::filesystem::path> devRoot,
+    SysfsHub(std::shared_ptr<sysfs::SysfsTree> tree, std::optional<std::filesystem::path> devRoot,
              std::string name);
 
     std::optional<std::uint8_t> NumberOfPorts() override;
@@ -25,11 +28,13 @@ public:
                                                  std::span<std::uint8_t> data) override;
 
 private:
+    // The same questions on the tree as last revalidated.
+    std::optional<std::uint8_t> PortCount();
     // The device on that port, when the port exists and something is connected.
     std::optional<std::string> ChildOnPort(std::uint32_t port);
-    std::filesystem::path DeviceDir(const std::string& name) const;
+    std::string DeviceDir(const std::string& name) const;
 
-    std::filesystem::path root_;
+    std::shared_ptr<sysfs::SysfsTree> tree_;
     std::optional<std::filesystem::path> devRoot_;
     std::string name_;
     // A hub's port count is fixed for as long as the hub exists; read it once per open.

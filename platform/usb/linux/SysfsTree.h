@@ -1,0 +1,75 @@
+// What the USB part of a sysfs tree says, read once and kept for as long as the kernel
+// has reported no device event since. Every device the kernel adds or removes, and every
+// driver it binds or unbinds, comes with a uevent, and every uevent raises the number in
+// kernel/uevent_seqnum: while that number stands, the files and listings read before are
+// still what the tree holds. A tree without that file (a copied one) is read afresh every
+// time.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zp::usb::sysfs {
+
+struct DirectoryEntry {
+    std::string name;
+    bool isDirectory = false;
+};
+
+class SysfsTree {
+public:
+    explicit SysfsTree(std::filesystem::path root);
+    ~SysfsTree();
+    SysfsTree(const SysfsTree&) = delete;
+    SysfsTree& operator=(const SysfsTree&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+
+
+    // Drops what was kept when the kernel's event number moved (or on Invalidate). Every
+    // question a backend answers starts with this, so that it answers for the tree as it
+    // is at that moment.
+    void Revalidate();
+    // A device event arrived: forget everything.
+    void Invalidate();
+    // Whether answers are kept at all (the tree has an event number).
+    bool keeps() const { return seqnumFd_ >= 0; }
+
+    // The file's bytes, at most limit of them; none when it cannot be opened or read.
+    // Paths are plain strings relative to bus/usb/devices, where the USB devices are
+    // listed by name ("" is that folder itself, "1-2/descriptors" a device's file): this
+    // is asked hundreds of times a tick, and whole paths would cost more than the answers.
+    std::optional<std::vector<std::uint8_t>> Bytes(const std::string& file, std::size_t limit);
+    // A text attribute without its trailing newline.
+    std::optional<std::string> Text(const std::string& file);
+    bool IsDirectory(const std::string& path);
+    bool Exists(const std::string& path);
+    // The entries of a directory (empty when it cannot be listed), in listing order.
+    std::vector<DirectoryEntry> List(const std::string& directory);
+
+private:
+    struct Stat {
+        bool exists = false;
+        bool isDirectory = false;
+    };
+    Stat StatOf(const std::string& path);
+    std::string Whole(const std::string& relative) const;
+    std::optional<std::uint64_t> ReadSeqnum() const;
+    void Clear();
+
+    std::filesystem::path root_;
+    std::string devicesDir_;
+    int seqnumFd_ = -1;
+    std::optional<std::uint64_t> seqnum_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::optional<std::vector<std::uint8_t>>> bytes_;
+    std::unordered_map<std::string, Stat> stats_;
+    std::unordered_map<std::string, std::vector<DirectoryEntry>> listings_;
+};
+
+}  // namespace zp::usb::sysfs
