@@ -57,7 +57,10 @@ BackendChoice::BackendChoice(const BackendSettings& settings)
         parts_->host = std::make_unique<usb::SysfsHost>();
         parts_->database = std::make_unique<usb::SysfsDeviceDatabase>();
         parts_->hid = std::make_unique<hid::HidrawAccess>();
-        parts_->udev = std::make_unique<UdevEventSource>();
+        parts_->udev = std::make_unique<UdevEventSource>([host = parts_->host.get(), database = parts_->database.get()] {
+            host->Invalidate();
+            database->Invalidate();
+        });
         chosen.usbHost = parts_->host.get();
         chosen.usbDatabase = parts_->database.get();
         chosen.hidAccess = parts_->hid.get();

@@ -3,10 +3,11 @@
 #include <libudev.h>
 
 #include <cstring>
+#include <utility>
 
 namespace zp {
 
-UdevEventSource::UdevEventSource() {
+UdevEventSource::UdevEventSource(std::function<void()> onEvent) : onEvent_(std::move(onEvent)) {
     udev_ = udev_new();
     if (!udev_) return;
     monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
@@ -29,6 +30,7 @@ bool UdevEventSource::ChangePending() {
     bool changed = false;
     // The monitor's socket is non-blocking: drain what is waiting.
     while (udev_device* device = udev_monitor_receive_device(monitor_)) {
+        if (onEvent_) onEvent_();
         const char* action = udev_device_get_action(device);
         if (action && (std::strcmp(action, "add") == 0 || std::strcmp(action, "remove") == 0 ||
                        std::strcmp(action, "bind") == 0 || std::strcmp(action, "unbind") == 0))

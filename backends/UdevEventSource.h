@@ -1,6 +1,8 @@
 // Device-change events of the Linux USB tree: a udev monitor on subsystem "usb".
 #pragma once
 
+#include <functional>
+
 #include "platform/DeviceEvents.h"
 
 struct udev;
@@ -10,7 +12,9 @@ namespace zp {
 
 class UdevEventSource : public DeviceEventSource {
 public:
-    UdevEventSource();
+    // onEvent runs for every event taken off the monitor, whatever its action: what the
+    // USB backends kept of the tree is then no longer to be trusted.
+    explicit UdevEventSource(std::function<void()> onEvent = {});
     ~UdevEventSource() override;
     UdevEventSource(const UdevEventSource&) = delete;
     UdevEventSource& operator=(const UdevEventSource&) = delete;
@@ -22,6 +26,7 @@ public:
 private:
     udev* udev_ = nullptr;
     udev_monitor* monitor_ = nullptr;
+    std::function<void()> onEvent_;
 };
 
 }  // namespace zp

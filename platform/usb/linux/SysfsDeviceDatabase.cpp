@@ -55,8 +55,8 @@ std::optional<std::string> HidrawOfInterface(SysfsTree& tree, const std::string&
 }  // namespace
 
 SysfsDeviceDatabase::SysfsDeviceDatabase()
-    : root_(DefaultSysfsRoot()), devRoot_(DefaultDevRoot(root_)),
-      hardware_(std::make_unique<UdevHardwareDatabase>()) {}
+    : SysfsDeviceDatabase(DefaultSysfsRoot(), DefaultDevRoot(DefaultSysfsRoot()),
+                          std::make_unique<UdevHardwareDatabase>()) {}
 
 SysfsDeviceDatabase::SysfsDeviceDatabase(fs::path sysfsRoot)
     : SysfsDeviceDatabase(sysfsRoot, LiveDevRoot(sysfsRoot), std::make_unique<UdevHardwareDatabase>()) {}

@@ -30,7 +30,7 @@ std::vector<std::pair<std::uint32_t, std::string>> RootHubsByBus(sysfs::SysfsTre
 
 }  // namespace
 
-SysfsHost::SysfsHost() : root_(sysfs::DefaultSysfsRoot()), devRoot_(sysfs::DefaultDevRoot(root_)) {}
+SysfsHost::SysfsHost() : SysfsHost(sysfs::DefaultSysfsRoot(), sysfs::DefaultDevRoot(sysfs::DefaultSysfsRoot())) {}
 
 SysfsHost::SysfsHost(fs::path sysfsRoot) : SysfsHost(sysfsRoot, sysfs::LiveDevRoot(sysfsRoot)) {}
 
