@@ -1,6 +1,7 @@
 // Finding the switch and the first reading, on simulated computers: what the model
 // shows and what the switch holds afterwards.
 #include "app/SimAppFixture.h"
+#include "usbtopo/USBZellport.h"
 
 namespace {
 
@@ -242,6 +243,35 @@ TEST_F(SwitchAccess, ConnectedFlagsFollowTheMask) {
         a.UpdateConnectedPCs(c.mask, 0);
         for (int pc = 0; pc < 4; ++pc) EXPECT_EQ(a.document()->pcs[pc].connected, c.expected[pc]) << c.mask << " " << pc;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Each instance talks to its own computer's backends; the process's stay as they were.
+TEST_F(SwitchAccess, SeveralComputersInOneProcessEachUseTheirOwnBackends) {
+    Plug("1", "scanner");
+    const zp::Backends before = zp::CurrentBackends();
+    CSwitchApp& one = StartOn(1);
+    CSwitchApp& three = StartOn(3);
+    EXPECT_EQ(zp::CurrentBackends().usbHost, before.usbHost);
+    EXPECT_EQ(one.pcPortNo, 1);
+    EXPECT_EQ(three.pcPortNo, 3);
+    EXPECT_EQ(one.localPC, 1);
+    EXPECT_EQ(three.localPC, 3);
+    EXPECT_EQ(one.document()->pcs[0].name, "HOST PC");
+    EXPECT_EQ(three.document()->pcs[2].name, "HOST PC");
+    // Computer 1 sees the scanner and identified it; computer 3 shows what it published.
+    EXPECT_EQ(one.document()->hubBox.ports[0].statusCode, PortDevice);
+    EXPECT_EQ(three.document()->hubBox.ports[0].kind, 7);
+    EXPECT_EQ(three.document()->hubBox.ports[0].statusCode, 0);
+    {
+        auto scope = three.EnterBackends();
+        EXPECT_EQ(zp::CurrentBackends().usbHost, three.backends.usbHost);
+        EXPECT_EQ(zp::CurrentBackends().spooler, three.backends.spooler);
+    }
+    EXPECT_EQ(zp::CurrentBackends().usbHost, before.usbHost);
 }
 
 }  // namespace
