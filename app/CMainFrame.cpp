@@ -58,6 +58,10 @@ void CMainFrame::BuildMenus() {
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
     QObject::connect(help, &QShortcut::activated, this, [this] { OnHelpRequest(); });
+    // Ctrl+Q, the desktop's quit key, closes the window as its close button does.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setContext(Qt::WindowShortcut);
+    QObject::connect(quit, &QShortcut::activated, this, [this] { close(); });
 }
 
 void CMainFrame::OnCommand(std::uint32_t commandId) {

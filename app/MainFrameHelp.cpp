@@ -1,16 +1,12 @@
+#include <QCoreApplication>
+
 #include "app/CMainFrame.h"
-#include "app/CSwitchApp.h"
 #include "platform/ui/HelpOpener.h"
 
-namespace {
-
-constexpr const char* kHelpFileName = "USB Zellport.chm";
-
-}  // namespace
-
-// The help file is looked for in the current directory; a missing file does nothing.
+// The manual is found beside the program's own executable; without one nothing happens.
 void CMainFrame::ShowHelpContents() {
-    if (app_) zp::ui::OpenHelpFile(app_->launchProcess, zp::ui::HelpFilePath(kHelpFileName));
+    if (!app_) return;
+    zp::ui::ShowManual(this, zp::ui::ManualContentsPage(QCoreApplication::applicationDirPath().toStdString()));
 }
 
 bool CMainFrame::OnHelpRequest() {

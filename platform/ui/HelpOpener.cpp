@@ -1,23 +1,53 @@
 #include "platform/ui/HelpOpener.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-namespace zp::ui {
+#include "platform/ui/HelpWindow.h"
 
-std::string HelpFilePath(const std::string& helpFileName) {
+#ifndef ZELLPORT_MANUAL_FROM_BIN
+#define ZELLPORT_MANUAL_FROM_BIN "../share/zellport/help"
+#endif
+
+namespace zp::ui {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ContentsPageIn(const fs::path& folder) {
     std::error_code error;
-    std::filesystem::path dir = std::filesystem::current_path(error);
-    if (error) return helpFileName;
-    return (dir / helpFileName).string();
+    fs::path page = folder / "index.html";
+    if (!fs::is_regular_file(page, error)) return {};
+    fs::path whole = fs::weakly_canonical(page, error);
+    return error ? page.string() : whole.string();
 }
 
-bool OpenHelpFile(const ProcessLauncher& launch, const std::string& file) {
-    std::error_code error;
-    if (!launch || !std::filesystem::is_regular_file(file, error)) return false;
-    std::string opener = FindOnPath("xdg-open");
-    if (opener.empty()) return false;
-    return launch(opener, {file});
+}  // namespace
+
+std::string ManualContentsPage(const std::string& programDir) {
+    if (const char* chosen = std::getenv("ZELLPORT_HELP_DIR"); chosen && *chosen) return ContentsPageIn(chosen);
+    if (programDir.empty()) return {};
+    for (const char* below : {ZELLPORT_MANUAL_FROM_BIN, "help"}) {
+        std::string page = ContentsPageIn(fs::path(programDir) / below);
+        if (!page.empty()) return page;
+    }
+    return {};
+}
+
+bool ShowManual(QWidget* owner, const std::string& page) {
+    if (page.empty()) return false;
+    const QString path = QString::fromStdString(page);
+    if (owner) {
+        auto* child = owner->findChild<QWidget*>(QStringLiteral("zellportHelp"), Qt::FindDirectChildrenOnly);
+        if (auto* open = dynamic_cast<HelpWindow*>(child)) {
+            open->ShowPage(path);
+            return true;
+        }
+    }
+    auto* window = new HelpWindow(path, owner);
+    if (!owner) window->setAttribute(Qt::WA_DeleteOnClose);
+    return true;
 }
 
 }  // namespace zp::ui

@@ -1,17 +1,19 @@
-// Opens the help file with the desktop's viewer.
+// Finds the HTML manual and shows it in the program's own help window.
 #pragma once
 
 #include <string>
 
-#include "platform/ui/ProcessLaunch.h"
+class QWidget;
 
 namespace zp::ui {
 
-// The help file in the current directory: its name beside the program's name there.
-std::string HelpFilePath(const std::string& helpFileName);
+// The manual's contents page: in $ZELLPORT_HELP_DIR when that is set (and only there),
+// else installed beside the program (<bin>/../share/zellport/help), else in a build tree
+// (<bin>/help). Empty when there is none.
+std::string ManualContentsPage(const std::string& programDir);
 
-// Starts the desktop's opener (xdg-open from PATH) on file. Nothing happens when the
-// file is missing or no opener is found; false then.
-bool OpenHelpFile(const ProcessLauncher& launch, const std::string& file);
+// Shows page in owner's help window, made on first use. Nothing happens, false, for an
+// empty page.
+bool ShowManual(QWidget* owner, const std::string& page);
 
 }  // namespace zp::ui

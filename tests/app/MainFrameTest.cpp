@@ -7,16 +7,23 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QImage>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "app/AppFixture.h"
 #include "app/CAboutDlg.h"
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
+#include "platform/ui/HelpOpener.h"
+#include "platform/ui/HelpWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "res/strings/StringTable.h"
 #include "view/CUSBView.h"
@@ -96,6 +103,46 @@ TEST_F(MainFrame, ChildFrameHoldsTheViewAndCannotBeClosed) {
     EXPECT_EQ(child->windowTitle(), QString());
 }
 
+// Ctrl+Q and the close button end the same way: names saved, timer stopped, closing
+// flagged, window gone.
+TEST_F(MainFrame, CtrlQClosesTheWindowAsTheCloseButtonDoes) {
+    struct Ending {
+        bool visible, timer;
+        int closing;
+        std::string names;
+    };
+    auto end = [&](bool byKey) {
+        Start();
+        app->iniPath = (dir / (byKey ? "key.ini" : "button.ini")).string();
+        app->savedNames[1] = "Desk";
+        CMainFrame* frame = app->mainFrame();
+        frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+        if (byKey) {
+            QTest::keyClick(frame->activeView(), Qt::Key_Q, Qt::ControlModifier);
+        } else {
+            QCloseEvent closeButton;  // what the window system sends for the close button
+            QApplication::sendEvent(frame, &closeButton);
+            if (closeButton.isAccepted()) frame->hide();
+        }
+        Ending e{frame->isVisible(), frame->TimerRunning(), app->words().appClosing,
+                 ReadFile(byKey ? "key.ini" : "button.ini")};
+        app->ExitInstance();
+        app.reset();
+        return e;
+    };
+    const Ending button = end(false);
+    const Ending key = end(true);
+    EXPECT_FALSE(key.visible);
+    EXPECT_FALSE(key.timer);
+    EXPECT_EQ(key.closing, 1);
+    EXPECT_NE(key.names.find("CPU1=Desk"), std::string::npos) << key.names;
+    EXPECT_EQ(key.visible, button.visible);
+    EXPECT_EQ(key.timer, button.timer);
+    EXPECT_EQ(key.closing, button.closing);
+    EXPECT_EQ(key.names, button.names);
+}
+
 TEST_F(MainFrame, AboutBoxTexts) {
     CAboutDlg about;
     EXPECT_EQ(about.windowTitle(), "USB Zellport");
@@ -117,44 +164,100 @@ class Help : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        const char* path = std::getenv("PATH");
-        savedPath = path ? path : "";
-        // A relative PATH entry holding an opener must never be used.
-        std::filesystem::create_directories(dir / "bin");
-        std::filesystem::create_directories(dir / "rel");
-        for (const auto& d : {dir / "bin", dir / "rel"}) {
-            WriteFile((d / "xdg-open").string(), "#!/bin/sh\n");
-            ::chmod((d / "xdg-open").c_str(), 0755);
-        }
-        ::setenv("PATH", ("rel:" + (dir / "bin").string()).c_str(), 1);
+        if (const char* old = std::getenv("ZELLPORT_HELP_DIR")) savedHelpDir = old;
+        manual = dir / "manual";
+        std::filesystem::create_directories(manual);
+        ::setenv("ZELLPORT_HELP_DIR", manual.c_str(), 1);
     }
     void TearDown() override {
-        ::setenv("PATH", savedPath.c_str(), 1);
+        if (savedHelpDir) ::setenv("ZELLPORT_HELP_DIR", savedHelpDir->c_str(), 1);
+        else ::unsetenv("ZELLPORT_HELP_DIR");
         AppFixture::TearDown();
     }
-    std::string savedPath;
+    void WriteManual() {
+        WriteFile("manual/index.html",
+                  "<html><head><title>The contents</title></head><body>"
+                  "<p><img src=\"picture.png\"></p><p><a href=\"second.html\">Second page</a></p></body></html>");
+        WriteFile("manual/second.html", "<html><head><title>The second page</title></head><body>two</body></html>");
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(QString::fromStdString((manual / "picture.png").string())));
+    }
+    zp::ui::HelpWindow* HelpWindow() const {
+        return dynamic_cast<zp::ui::HelpWindow*>(
+            app->mainFrame()->findChild<QWidget*>(QStringLiteral("zellportHelp"), Qt::FindDirectChildrenOnly));
+    }
+    std::filesystem::path manual;
+    std::optional<std::string> savedHelpDir;
 };
 
-TEST_F(Help, ContentsAndF1OpenTheFileFromTheCurrentFolder) {
+TEST_F(Help, ContentsAndF1ShowTheManualInTheProgramsOwnWindow) {
+    WriteManual();
     Start();
-    WriteFile("USB Zellport.chm", "chm");
     app->mainFrame()->helpContentsAction()->trigger();
+    zp::ui::HelpWindow* help = HelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    QTextBrowser* browser = help->browser();
+    EXPECT_EQ(browser->source(), QUrl::fromLocalFile(QString::fromStdString((manual / "index.html").string())));
+    EXPECT_EQ(help->windowTitle(), "The contents");
+    // The picture beside the page is loaded.
+    const QVariant picture = browser->loadResource(QTextDocument::ImageResource, QUrl("picture.png"));
+    EXPECT_EQ(QImage::fromData(picture.toByteArray()).size(), QSize(8, 8));
+    // A link followed with the keyboard opens the page it names.
+    help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    browser->setFocus();
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QTest::keyClick(browser, Qt::Key_Return);
+    EXPECT_EQ(browser->source().fileName(), "second.html");
+    EXPECT_EQ(help->windowTitle(), "The second page");
+
+    // F1 brings the same window back, at the contents.
+    help->hide();
     app->mainFrame()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainFrame()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == app->mainFrame(); }));
     QTest::keyClick(app->mainFrame()->activeView(), Qt::Key_F1);
-    ASSERT_EQ(launches.size(), 2u);
-    for (const auto& l : launches) {
-        EXPECT_EQ(l.program, (dir / "bin" / "xdg-open").string());
-        EXPECT_EQ(l.arguments, std::vector<std::string>{(dir / "USB Zellport.chm").string()});
-    }
+    EXPECT_EQ(HelpWindow(), help);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(browser->source().fileName(), "index.html");
+    EXPECT_TRUE(launches.empty());
 }
 
-TEST_F(Help, MissingFileDoesNothing) {
+TEST_F(Help, NoManualDoesNothing) {
     Start();
     app->mainFrame()->ShowHelpContents();
     EXPECT_TRUE(app->mainFrame()->OnHelpRequest());
+    EXPECT_EQ(HelpWindow(), nullptr);
     EXPECT_TRUE(launches.empty());
     EXPECT_TRUE(messages.empty());
+}
+
+// The manual the build lays out beside the program: found there, every link and picture
+// of every page present.
+TEST_F(Help, BuildTreeManualBesideTheProgramIsWhole) {
+    ::unsetenv("ZELLPORT_HELP_DIR");
+    const std::filesystem::path program(ZELLPORT_BINARY);
+    const std::string contents = zp::ui::ManualContentsPage(program.parent_path().string());
+    ASSERT_FALSE(contents.empty()) << "no manual beside " << program;
+    const std::filesystem::path folder = std::filesystem::path(contents).parent_path();
+    int pages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".html") continue;
+        ++pages;
+        QTextBrowser browser;
+        browser.setSource(QUrl::fromLocalFile(QString::fromStdString(entry.path().string())));
+        EXPECT_FALSE(browser.documentTitle().isEmpty()) << entry.path();
+        const QString html = browser.toHtml();
+        static const QRegularExpression reference(QStringLiteral("(?:href|src)=\"([^\"#:]+)\""));
+        for (auto match = reference.globalMatch(html); match.hasNext();) {
+            const QString target = match.next().captured(1);
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder / target.toStdString()))
+                << entry.path().filename() << " refers to " << target.toStdString();
+        }
+    }
+    EXPECT_GE(pages, 7);
 }
 
 TEST(StringTable, MessageTextsAsTheyStand) {

@@ -18,7 +18,6 @@ if [ -z "${DEMO_CHECK_SKIP_BUILD:-}" ]; then
   demo=("$root/scripts/demo")
 else
   mkdir -p "$build/demo"
-  cp -f "$build/app/USB Zellport.chm" "$build/demo/"
   demo=(bash -c 'cd "$1/demo" && exec "$1/app/Zellport"' demo "$build")
 fi
 rm -f "$build/demo/Zellport.ini"

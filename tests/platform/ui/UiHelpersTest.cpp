@@ -132,23 +132,30 @@ TEST_F(UiHelpers, LaunchDetachedNeedsAnAbsoluteProgram) {
     EXPECT_EQ(got, "a b|$HOME|'q'|");
 }
 
-TEST_F(UiHelpers, HelpOpensOnlyAnExistingFile) {
-    Executable(dir / "bin" / "xdg-open");
-    ScopedEnv env("PATH", (dir / "bin").c_str());
-    std::vector<std::vector<std::string>> calls;
-    zp::ui::ProcessLauncher record = [&](const std::string& program, const std::vector<std::string>& args) {
-        std::vector<std::string> call{program};
-        call.insert(call.end(), args.begin(), args.end());
-        calls.push_back(call);
-        return true;
-    };
-    const std::string help = (dir / "USB Zellport.chm").string();
-    EXPECT_FALSE(zp::ui::OpenHelpFile(record, help));
-    std::ofstream(help) << "chm";
-    EXPECT_TRUE(zp::ui::OpenHelpFile(record, help));
-    EXPECT_FALSE(zp::ui::OpenHelpFile(record, dir.string())) << "a folder is no help file";
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], (std::vector<std::string>{(dir / "bin" / "xdg-open").string(), help}));
+TEST_F(UiHelpers, ManualIsFoundInstalledThenInTheBuildTreeOrWhereTheEnvironmentSays) {
+    ScopedEnv unset("ZELLPORT_HELP_DIR", nullptr);
+    const fs::path bin = dir / "prefix" / "bin";
+    fs::create_directories(bin);
+    EXPECT_EQ(zp::ui::ManualContentsPage(bin.string()), "") << "no manual anywhere";
+    fs::create_directories(bin / "help" / "index.html");
+    EXPECT_EQ(zp::ui::ManualContentsPage(bin.string()), "") << "a folder is no page";
+    fs::remove_all(bin / "help");
+    fs::create_directories(bin / "help");
+    std::ofstream(bin / "help" / "index.html") << "<title>build</title>";
+    EXPECT_EQ(zp::ui::ManualContentsPage(bin.string()), (bin / "help" / "index.html").string());
+    const fs::path installed = dir / "prefix" / "share" / "zellport" / "help";
+    fs::create_directories(installed);
+    std::ofstream(installed / "index.html") << "<title>installed</title>";
+    EXPECT_EQ(zp::ui::ManualContentsPage(bin.string()), (installed / "index.html").string());
+    {
+        // Where the environment points is the only place looked at.
+        ScopedEnv chosen("ZELLPORT_HELP_DIR", (dir / "elsewhere").c_str());
+        EXPECT_EQ(zp::ui::ManualContentsPage(bin.string()), "");
+        fs::create_directories(dir / "elsewhere");
+        std::ofstream(dir / "elsewhere" / "index.html") << "<title>chosen</title>";
+        EXPECT_EQ(zp::ui::ManualContentsPage(bin.string()), (dir / "elsewhere" / "index.html").string());
+    }
+    EXPECT_FALSE(zp::ui::ShowManual(nullptr, ""));
 }
 
 }  // namespace
