@@ -51,7 +51,7 @@ run env QT_QPA_PLATFORM=offscreen timeout 3 "$prefix/bin/Zellport" >"$work/zellp
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
   cat >"$work/keys.sh" <<'KEYS'
 set -u
-"$1" >/dev/null 2>&1 & pid=$!
+"$1" >"$2" 2>&1 & pid=$!
 for i in $(seq 50); do
   w=$(xdotool search --onlyvisible --name '^USB Zellport - ' 2>/dev/null | head -1)
   [ -n "$w" ] && break
@@ -68,9 +68,9 @@ done
 xdotool windowfocus --sync "$w"; xdotool key ctrl+q
 for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 $pid 2>/dev/null; then echo "Ctrl+Q did not end the program"; kill $pid; exit 1; fi
-wait $pid
+wait $pid || { echo "Zellport exited $? after Ctrl+Q:"; cat "$2"; exit 1; }
 KEYS
-  run env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1024x768x24' bash "$work/keys.sh" "$prefix/bin/Zellport" >"$work/keys.txt" 2>&1 \
+  run env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1024x768x24' bash "$work/keys.sh" "$prefix/bin/Zellport" "$work/zellport-x11.txt" >"$work/keys.txt" 2>&1 \
     || { cat "$work/keys.txt" >&2; fail "the installed program's help or Ctrl+Q failed"; }
 fi
 echo "installed_programs: everything installed runs from $prefix"
