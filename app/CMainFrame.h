@@ -9,11 +9,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "model/DeviceKind.h"
 #include "model/Rect.h"
 #include "model/RepaintSink.h"
+#include "monitor/WatcherStartRecord.h"
 #include "platform/FixedString.h"
 #include "platform/Handle.h"
 
@@ -106,12 +108,17 @@ public:
     void ShowPublishedDevice(std::int32_t port, std::int32_t kind, std::int32_t deviceValue, zp::Handle hub,
                              std::int32_t controlValue);
 
-    // The print-job watcher's entries as the default-printer logic calls them.
+    // The print-job watcher: started for the default printer of the moment; its thread
+    // (PrintWatcher) shares only the app's process words.
     void StartPrintWatcher();
+    static std::uint32_t PrintWatcher(WatcherStartRecord record);
+    // The jobs in a printer's queue; no printer: success without a count.
+    static bool ReadJobCount(zp::spool::Printer* printer, std::optional<std::int32_t>& count);
     std::int32_t DefaultPrinterHasJobs();
+    // Out of work-offline after a claim: on the watcher's signal, and after a claim made
+    // from the job count.
+    void ResumeDefaultPrinter();
     void ResumeDefaultPrinterEnum();
-    // Starts of the watcher asked for (the thread itself comes with the watcher).
-    std::int32_t watcherStartsAsked = 0;
 
     // Repaint requests on the view, without erasing; no view, no repaint.
     void InvalidateRect(const Rect& rect);

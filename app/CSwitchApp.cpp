@@ -28,6 +28,9 @@ CSwitchApp::CSwitchApp(QStringList arguments, QObject* parent)
 
 // The frame goes before the document its view draws.
 CSwitchApp::~CSwitchApp() {
+    // An app that never ran its exit hook still ends its watcher before anything goes.
+    words_.appClosing = 1;
+    printWatcher_.Join();
     mainFrame_.reset();
     document_.reset();
 }

@@ -16,6 +16,7 @@
 
 #include "app/ProcessWords.h"
 #include "model/SwitchAppState.h"
+#include "monitor/PrintWatcherThread.h"
 #include "platform/Backends.h"
 #include "platform/Handle.h"
 #include "platform/ui/MessageBox.h"
@@ -87,6 +88,7 @@ public:
     CUSBDoc* document() const { return document_.get(); }
     CUSBView* activeView() const;
     ProcessWords& words() { return words_; }
+    PrintWatcherThread& printWatcher() { return printWatcher_; }
 
     // The picture list as the application keeps it.
     void BuildPictureList() { ::BuildPictureList(pictureList); }
@@ -118,6 +120,8 @@ private:
     void RecordDefaultPrinterElsewhere(std::int32_t port);
 
     ProcessWords words_;
+    // After the words it reads, so that it is joined before they go.
+    PrintWatcherThread printWatcher_;
     std::unique_ptr<CUSBDoc> document_;
     std::unique_ptr<CMainFrame> mainFrame_;
     std::unique_ptr<zp::ui::SingleInstance> instance_;

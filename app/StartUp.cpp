@@ -46,6 +46,9 @@ bool CSwitchApp::InitInstance() {
 }
 
 int CSwitchApp::ExitInstance() {
+    // The window has closed (appClosing is set): the watcher ends within a cycle.
+    words_.appClosing = 1;
+    printWatcher_.Join();
     iniPath.reset();
     if (instance_) instance_->Release();
     return 0;

@@ -56,7 +56,7 @@ std::uint32_t ControlValue(const World& world, int sw, int port, int reader) {
     const DownstreamPort& p = world.switches[sw].ports[port];
     std::uint32_t v = static_cast<std::uint32_t>(std::clamp(p.switchedTo, 0, 4));
     if (p.attached()) v |= 0x08;
-    if (p.busy) v |= 0x20;
+    if (p.busy || p.printing) v |= 0x20;
     v |= static_cast<std::uint32_t>(reader & 3) << 6;
     return v;
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sim/PrintJobs.h"
 #include "sim/WorldFileText.h"
 #include "sim/WorldJson.h"
 #include "sim/WorldLock.h"
@@ -65,7 +66,9 @@ bool StateFile::Load(World& out, std::string& error) const {
     if (!ResolveWorldFile(path_, false, file, error)) return false;
     // No lock: the rename shows a reader either the old file or the new one, and a
     // reader waits for nobody (a read during an edit sees the world before it).
-    return ReadFile(file, out, error);
+    if (!ReadFile(file, out, error)) return false;
+    SettlePrintJobs(out, PrintClockMs());
+    return true;
 }
 
 bool StateFile::Create(const World& world, bool overwrite, std::string& error) const {
@@ -94,7 +97,10 @@ bool StateFile::Update(const Change& change, std::string& error) const {
     }
     World world;
     if (!ReadFile(file, world, error)) return false;
+    SettlePrintJobs(world, PrintClockMs());
     if (!change(world, error)) return false;
+    // A change that lets a job print stores its start.
+    SettlePrintJobs(world, PrintClockMs());
     if (world.changeCounter >= kMaxChangeCounter) {
         error = "the change counter of world file '" + path_ +
                 "' is at its largest; the edit was refused and the file was left as it is "

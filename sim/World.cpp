@@ -23,7 +23,7 @@ World NewWorld(int computerCount) {
     for (int n = 1; n <= computerCount; ++n) {
         Computer pc;
         pc.number = n;
-        pc.printers.push_back(Printer{"Office Laser", "Generic PostScript Printer", "FILE:", 0, true,
+        pc.printers.push_back(Printer{"Office Laser", "Generic PostScript Printer", "FILE:", "", 0, true,
                                       false, {}});
         world.computers.push_back(pc);
 

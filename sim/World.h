@@ -30,6 +30,8 @@ struct Faults {
 struct PrintJob {
     std::uint32_t id = 0;
     std::string document;
+    // Wall-clock milliseconds at which the printer began printing it; 0 while it waits.
+    std::int64_t printingSinceMs = 0;
     bool operator==(const PrintJob&) const = default;
 };
 
@@ -37,6 +39,9 @@ struct Printer {
     std::string name;
     std::string driver;
     std::string port;        // e.g. "USB001"
+    // The switch port (a port path, "2" or "3.1") of the printer this queue prints to;
+    // empty for a queue that prints elsewhere.
+    std::string switchPort;
     std::uint32_t attributes = 0;
     bool isDefault = false;
     bool workOffline = false;
@@ -74,6 +79,8 @@ struct DownstreamPort {
     int switchedTo = 1;            // computer 1..4 (upstream port switchedTo - 1); 0 none
     std::uint32_t deviceValue = 0; // exactly as last written
     bool busy = false;
+    // A job is printing on the device: it reads busy while it does.
+    bool printing = false;
     bool attached() const { return !preset.empty() || cascade >= 0; }
     bool operator==(const DownstreamPort&) const = default;
 };
@@ -87,6 +94,8 @@ struct Switch {
 
 struct World {
     std::uint64_t changeCounter = 0;
+    // How long a simulated printer takes for one job.
+    std::int64_t printMs = 1500;
     std::vector<Computer> computers;   // computers[n - 1] is computer n
     std::vector<Switch> switches;      // switches[0] is the top switch
     bool operator==(const World&) const = default;

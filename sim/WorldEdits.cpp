@@ -5,9 +5,29 @@
 #include <vector>
 
 #include "sim/PresetCatalog.h"
+#include "sim/PrintJobs.h"
 
 namespace zp::sim {
 namespace {
+
+// A device with a printer interface (class 7) in its first configuration.
+bool IsPrinter(const Preset& preset) {
+    if (preset.configurations.empty()) return false;
+    const std::vector<std::uint8_t>& c = preset.configurations.front();
+    for (std::size_t at = 0; at + 5 < c.size() && c[at] >= 2; at += c[at])
+        if (c[at + 1] == 4 && c[at + 5] == 7) return true;
+    return false;
+}
+
+// The product string in the first language that has one.
+std::string ProductText(const Preset& preset) {
+    const std::uint8_t index = preset.deviceDescriptor.size() > 15 ? preset.deviceDescriptor[15] : 0;
+    for (std::uint16_t language : preset.languages)
+        if (auto it = preset.strings.find({language, index}); it != preset.strings.end()) return it->second;
+    for (const auto& [key, text] : preset.strings)
+        if (key.second == index) return text;
+    return preset.name;
+}
 
 bool PortNumber(std::string_view text, int& port) {
     int value = 0;
@@ -103,6 +123,7 @@ bool PlugDevice(World& world, std::string_view path, std::string_view presetName
     }
     if (!preset->isSwitch) {
         world.switches[at.sw].ports[at.port].preset = preset->name;
+        if (IsPrinter(*preset)) InstallSwitchPrinter(world, std::string(path), ProductText(*preset));
         return true;
     }
     if (world.switches.size() >= 64) {
@@ -210,7 +231,7 @@ bool QueuePrintJob(World& world, int pc, std::string_view printer, std::string_v
         if (p.name != printer) continue;
         std::uint32_t id = 1;
         for (const PrintJob& job : p.jobs) id = std::max(id, job.id + 1);
-        p.jobs.push_back(PrintJob{id, std::string(document)});
+        p.jobs.push_back(PrintJob{id, std::string(document), 0});
         return true;
     }
     error = "computer " + std::to_string(pc) + " has no printer '" + std::string(printer) + "'";

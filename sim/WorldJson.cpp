@@ -101,9 +101,15 @@ Printer PrinterFromJson(const json& j, const std::string& where) {
     p.attributes = static_cast<std::uint32_t>(Int(j, "attributes", where, 0, 0xFFFFFFFFLL));
     p.isDefault = Get<bool>(j, "default", where);
     p.workOffline = Get<bool>(j, "workOffline", where);
-    for (const json& job : Array(j, "jobs", where))
-        p.jobs.push_back(PrintJob{static_cast<std::uint32_t>(Int(job, "id", where + " job", 0, 0xFFFFFFFFLL)),
-                                  Get<std::string>(job, "document", where + " job")});
+    // Worlds written before print jobs could print lack these.
+    if (j.contains("switchPort")) p.switchPort = Get<std::string>(j, "switchPort", where);
+    for (const json& job : Array(j, "jobs", where)) {
+        PrintJob printJob{static_cast<std::uint32_t>(Int(job, "id", where + " job", 0, 0xFFFFFFFFLL)),
+                          Get<std::string>(job, "document", where + " job"), 0};
+        if (job.contains("printingSince"))
+            printJob.printingSinceMs = Int(job, "printingSince", where + " job", 0, std::numeric_limits<long long>::max());
+        p.jobs.push_back(printJob);
+    }
     return p;
 }
 
@@ -113,6 +119,7 @@ World Parse(const json& d) {
     World w;
     w.changeCounter = static_cast<std::uint64_t>(
         Int(d, "changeCounter", "world", 0, std::numeric_limits<long long>::max()));
+    if (d.contains("printMs")) w.printMs = Int(d, "printMs", "world", 0, 3600000);
     for (const json& c : Array(d, "computers", "world")) {
         std::string where = "computer " + std::to_string(w.computers.size() + 1);
         Computer pc;
@@ -159,6 +166,7 @@ World Parse(const json& d) {
             port.switchedTo = static_cast<int>(Int(p, "switchedTo", pw, 0, 4));
             port.deviceValue = static_cast<std::uint32_t>(Int(p, "deviceValue", pw, 0, 255));
             port.busy = Get<bool>(p, "busy", pw);
+            if (p.contains("printing")) port.printing = Get<bool>(p, "printing", pw);
         }
         if (s.contains("faults") && !s.at("faults").empty()) {
             const json& f = s.at("faults");
@@ -208,10 +216,11 @@ json WorldToJson(const World& world) {
         json printers = json::array();
         for (const Printer& p : c.printers) {
             json jobs = json::array();
-            for (const PrintJob& job : p.jobs) jobs.push_back({{"id", job.id}, {"document", job.document}});
+            for (const PrintJob& job : p.jobs)
+                jobs.push_back({{"id", job.id}, {"document", job.document}, {"printingSince", job.printingSinceMs}});
             printers.push_back({{"name", p.name}, {"driver", p.driver}, {"port", p.port},
-                                {"attributes", p.attributes}, {"default", p.isDefault},
-                                {"workOffline", p.workOffline}, {"jobs", jobs}});
+                                {"switchPort", p.switchPort}, {"attributes", p.attributes},
+                                {"default", p.isDefault}, {"workOffline", p.workOffline}, {"jobs", jobs}});
         }
         computers.push_back({{"number", c.number}, {"power", c.power}, {"controllers", c.controllers},
                              {"printers", printers}});
@@ -223,7 +232,8 @@ json WorldToJson(const World& world) {
         for (const Upstream& u : s.upstream) ups.push_back(UpstreamToJson(u));
         for (const DownstreamPort& p : s.ports) {
             json port = {{"device", p.preset.empty() ? json(nullptr) : json(p.preset)},
-                         {"switchedTo", p.switchedTo}, {"deviceValue", p.deviceValue}, {"busy", p.busy}};
+                         {"switchedTo", p.switchedTo}, {"deviceValue", p.deviceValue}, {"busy", p.busy},
+                         {"printing", p.printing}};
             if (p.cascade >= 0) port["cascade"] = p.cascade;
             ports.push_back(port);
         }
@@ -232,8 +242,8 @@ json WorldToJson(const World& world) {
                                         {"write", FaultToJson(s.faults.write)},
                                         {"open", FaultToJson(s.faults.open)}}}});
     }
-    return {{"format", kFormat}, {"changeCounter", world.changeCounter}, {"computers", computers},
-            {"switches", switches}};
+    return {{"format", kFormat}, {"changeCounter", world.changeCounter}, {"printMs", world.printMs},
+            {"computers", computers}, {"switches", switches}};
 }
 
 bool WorldFromJson(const json& document, World& out, std::string& error) {
