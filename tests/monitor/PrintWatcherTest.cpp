@@ -1,0 +1,156 @@
+// The print-job watcher on a scripted spooler: what it publishes in spoolState, how it
+// ends, and that only one runs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/CMainFrame.h"
+#include "app/CSwitchApp.h"
+#include "platform/Backends.h"
+#include "tests/monitor/FakeSpooler.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+template <class Condition>
+bool Eventually(Condition condition, std::chrono::milliseconds limit = 2500ms) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return condition();
+}
+
+class PrintWatcherTest : public ::testing::Test {
+protected:
+    PrintWatcherTest() : spooler(queue), backends(zp::Backends{nullptr, nullptr, nullptr, &spooler}) {
+        frame = std::make_unique<CMainFrame>(&app);
+        app.words().watcherEnabled = 1;
+    }
+    ~PrintWatcherTest() override {
+        app.words().watcherEnabled = 0;
+        app.printWatcher().Join();
+    }
+    ProcessWords& words() { return app.words(); }
+
+    FakeQueue queue;
+    FakeSpooler spooler;
+    zp::ScopedBackends backends;
+    CSwitchApp app;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(PrintWatcherTest, QueuedJobsReadOneWhileTheyWait) {
+    queue.jobs = 2;
+    frame->StartPrintWatcher();
+    EXPECT_EQ(words().watcherRunning, 1);
+    ASSERT_TRUE(Eventually([&] { return words().spoolState == 1; }));
+    queue.jobs = 0;
+    // Cleared at the start of the next cycle.
+    EXPECT_TRUE(Eventually([&] { return words().spoolState == 0; }));
+}
+
+TEST_F(PrintWatcherTest, ANotificationOtherThanADeletionReadsTwoForACycle) {
+    frame->StartPrintWatcher();
+    ASSERT_TRUE(Eventually([&] { return queue.watches == 1; }));
+    queue.Notify(zp::spool::kChangeAddJob);
+    ASSERT_TRUE(Eventually([&] { return words().spoolState == 2; }));
+    EXPECT_TRUE(Eventually([&] { return words().spoolState == 0; }));
+}
+
+TEST_F(PrintWatcherTest, OnlyDeletionsOnAnEmptyQueueLeaveZero) {
+    frame->StartPrintWatcher();
+    ASSERT_TRUE(Eventually([&] { return queue.watches == 1; }));
+    queue.Notify(zp::spool::kChangeDeleteJob);
+    queue.Notify(zp::spool::kChangeDeleteJob | zp::spool::kChangeSetJob);
+    const auto end = Clock::now() + 2500ms;
+    while (Clock::now() < end) {
+        ASSERT_EQ(words().spoolState, 0);
+        std::this_thread::sleep_for(5ms);
+    }
+    std::lock_guard guard(queue.lock);
+    EXPECT_TRUE(queue.notices.empty());
+}
+
+TEST_F(PrintWatcherTest, DiscardedInformationIsFetchedAgainInFull) {
+    frame->StartPrintWatcher();
+    ASSERT_TRUE(Eventually([&] { return queue.watches == 1; }));
+    queue.Notify(zp::spool::kChangeAddJob, true);
+    ASSERT_TRUE(Eventually([&] { return words().spoolState == 2; }));
+    EXPECT_EQ(queue.refreshes, 1);
+}
+
+TEST_F(PrintWatcherTest, OneWatcherAtATimeForTheDefaultOfTheMoment) {
+    frame->StartPrintWatcher();
+    frame->StartPrintWatcher();
+    EXPECT_EQ(queue.openings, 1);
+    // Ended by watcherEnabled 0, then a new one may start.
+    words().watcherEnabled = 0;
+    ASSERT_TRUE(Eventually([&] { return words().watcherRunning == 0; }));
+    EXPECT_EQ(queue.opened, 0);
+    EXPECT_EQ(queue.watches, 0);
+    words().watcherEnabled = 1;
+    frame->StartPrintWatcher();
+    EXPECT_EQ(queue.openings, 2);
+}
+
+TEST_F(PrintWatcherTest, NoDefaultPrinterOrNoNotificationMeansNoWatcher) {
+    spooler.hasDefault = false;
+    frame->StartPrintWatcher();
+    EXPECT_EQ(words().watcherRunning, 0);
+    EXPECT_EQ(queue.openings, 0);
+
+    spooler.hasDefault = true;
+    queue.watchFails = true;
+    queue.jobs = 1;
+    frame->StartPrintWatcher();
+    ASSERT_TRUE(Eventually([&] { return words().watcherRunning == 0; }));
+    EXPECT_EQ(words().spoolState, 0);
+    EXPECT_EQ(queue.opened, 0);
+}
+
+TEST_F(PrintWatcherTest, ClosingEndsTheWatcherWithinASecond) {
+    queue.jobs = 1;
+    frame->StartPrintWatcher();
+    ASSERT_TRUE(Eventually([&] { return words().spoolState == 1; }));
+    const auto closed = Clock::now();
+    words().appClosing = 1;
+    ASSERT_TRUE(Eventually([&] { return words().watcherRunning == 0; }, 1000ms));
+    app.printWatcher().Join();
+    EXPECT_LT(Clock::now() - closed, 1000ms);
+    EXPECT_EQ(words().spoolState, 0);
+    EXPECT_EQ(queue.opened, 0);
+}
+
+TEST_F(PrintWatcherTest, ResumingTouchesOnlyAPrinterWorkingOffline) {
+    frame->ResumeDefaultPrinter();
+    frame->ResumeDefaultPrinterEnum();
+    EXPECT_EQ(queue.statusSets, 0);
+    queue.attributes = zp::spool::kAttributeWorkOffline;
+    frame->ResumeDefaultPrinter();
+    EXPECT_EQ(queue.statusSets, 1);
+    EXPECT_EQ(queue.attributes, 0u);
+    queue.attributes = zp::spool::kAttributeWorkOffline;
+    frame->ResumeDefaultPrinterEnum();
+    EXPECT_EQ(queue.statusSets, 2);
+    EXPECT_EQ(queue.opened, 0);
+}
+
+TEST_F(PrintWatcherTest, JobCountOfNoPrinterIsASuccessWithoutCount) {
+    std::optional<std::int32_t> count = 5;
+    EXPECT_TRUE(CMainFrame::ReadJobCount(nullptr, count));
+    EXPECT_FALSE(count.has_value());
+    queue.jobs = 3;
+    FakePrinter printer(queue);
+    EXPECT_TRUE(CMainFrame::ReadJobCount(&printer, count));
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(frame->DefaultPrinterHasJobs(), 1);
+    queue.jobs = 0;
+    EXPECT_EQ(frame->DefaultPrinterHasJobs(), 0);
+}
+
+}  // namespace
