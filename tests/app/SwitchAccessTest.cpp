@@ -164,24 +164,21 @@ TEST_F(SwitchAccess, TheDefaultPrinterElsewhereIsMarkedInEveryConnectedTile) {
     for (const CPCRecord& pc : doc.pcs) EXPECT_EQ(pc.slots[2].defaultPrinter, 1);
     EXPECT_EQ(a.mainFrame()->defaultPrinterPort, 2);
     EXPECT_EQ(a.words().watcherEnabled, 1);
-    EXPECT_GE(a.mainFrame()->watcherStartsAsked, 1);  // family 30 by default
+    EXPECT_EQ(a.words().watcherRunning, 1);            // family 30 by default
     EXPECT_EQ(DeviceValue(2), 0x0Cu);                  // not seen here: nothing written
 }
 
 // The only printer on the switch becomes the default USB printer at start-up, and the
 // system's queue for it becomes the system default.
 TEST_F(SwitchAccess, TheOnlyPrinterBecomesTheDefaultAtStartUp) {
+    // Plugging it in installs its queue on every computer.
     Plug("1", "printer");
-    Edit([](World& w, std::string&) {
-        w.computers[0].printers.push_back({"Tessaly-1220", "Tessaly Laser 1220 PS", "USB001", 0, false, false, {}});
-        return true;
-    });
     CSwitchApp& a = StartOn(1);
     EXPECT_EQ(DeviceValue(0), 0x0Cu);
     EXPECT_EQ(a.mainFrame()->defaultPrinterPort, 0);
     EXPECT_EQ(a.printerCount, 1);
     EXPECT_EQ(a.mainFrame()->printerPortCount, 0);
-    EXPECT_EQ(a.document()->hubBox.ports[0].deviceName, "Tessaly-1220");
+    EXPECT_EQ(a.document()->hubBox.ports[0].deviceName, "Tessaly Laser 1220");
     const World w = world.Load();
     EXPECT_TRUE(w.computers[0].printers[1].isDefault);
     EXPECT_FALSE(w.computers[0].printers[0].isDefault);
