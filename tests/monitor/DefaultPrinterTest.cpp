@@ -12,8 +12,8 @@ protected:
     void AddQueues() {
         Edit([](World& w, std::string&) {
             auto& printers = w.computers[0].printers;
-            printers.push_back({"Tessaly-Net", "Tessaly Laser 1220 PS", "socket://10.0.0.9", 0, false, false, {}});
-            printers.push_back({"Tessaly-1220", "Tessaly Laser 1220 PS", "USB001", 0, false, false, {}});
+            printers.push_back({"Tessaly-Net", "Tessaly Laser 1220 PS", "socket://10.0.0.9", "", 0, false, false, {}});
+            printers.push_back({"Tessaly-1220", "Tessaly Laser 1220 PS", "USB001", "", 0, false, false, {}});
             return true;
         });
     }
