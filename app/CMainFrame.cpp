@@ -36,6 +36,7 @@ bool CMainFrame::OnCreate(CUSBDoc* document) {
         view->OnInitialUpdate();
         view->OnActivateView(true, view, nullptr);
     }
+    ConnectMonitorEvents();
     return true;
 }
 

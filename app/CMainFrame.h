@@ -29,6 +29,9 @@ class ModelOperations;
 class QAction;
 class QCloseEvent;
 struct SwitchAppState;
+struct HubFeatures;
+class TickState;
+struct PortIdentity;
 
 class CMainFrame : public QMainWindow {
 public:
@@ -71,6 +74,27 @@ public:
     // The monitor (its own folder): the timer handler and the window-message hook.
     void OnTimer(std::int32_t timerId);
     std::intptr_t WindowProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+    // record: zeroed by the caller, receives the values read.
+    void OnSwitchArrived(zp::Handle controller, HubFeatures& record);
+    void OnSwitchRemoved();
+    // Device and screen changes enter through WindowProc.
+    void ConnectMonitorEvents();
+
+    // The port passes of a tick, and the device recording they share with the first
+    // filling of the model.
+    void PresencePass(TickState& tick);
+    void OwnerPass(TickState& tick);
+    void SelectionPass(TickState& tick);
+    void MarkPass(TickState& tick);
+    // keepOwner: the owner pass's variant for a device generic here and in the switch;
+    // false then means the port is skipped.
+    bool IdentifyPort(std::int32_t port, TickState& tick, PortIdentity& found, std::int32_t* keepOwner = nullptr);
+    std::int32_t IdentifyNewDevice(std::int32_t port, TickState& tick);
+    DeviceKind IdentifyKind(std::int32_t port, zp::FixedString<21>& key, zp::Handle hub);
+    void ShowPublishedDevice(std::int32_t port, std::int32_t kind, std::int32_t deviceValue, zp::Handle hub,
+                             std::int32_t controlValue);
+    void RefreshPortDevices(zp::Handle controller, zp::Handle hub, const HubFeatures& values);
+    void RefreshPortPlacement(zp::Handle controller, const HubFeatures& values);
 
     // Model-update operations; they act on the document and repaint through the view.
     void SetPortDevice(std::int32_t kind, std::int32_t port, std::string_view deviceName,
@@ -154,6 +178,15 @@ protected:
 
 private:
     void BuildMenus();
+    // Pieces of the monitor.
+    void SwitchMissing();
+    void OnDisplayChange(std::intptr_t lParam);
+    void OnSpoolerStatus(std::intptr_t lParam);
+    void OnDeviceChange(std::uintptr_t wParam);
+    void OnUsbTreeChanged();
+    void ClaimForWaitingJob(zp::Handle controller, bool byJobCount);
+    void NameHostPC(std::int32_t b);
+    void ReadPortIdentity(std::int32_t port, zp::Handle hub, PortIdentity& found);
     ModelOperations Model();
 
     CSwitchApp* app_;

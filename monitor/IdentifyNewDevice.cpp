@@ -1,0 +1,75 @@
+// A device has just appeared on a port that is switched to this computer: identify it
+// and publish its kind. A single printer's kind is left to the default-printer choice.
+#include "app/CMainFrame.h"
+#include "app/CSwitchApp.h"
+#include "model/CUSBDoc.h"
+#include "model/DeviceKind.h"
+#include "monitor/PortIdentity.h"
+#include "monitor/TickState.h"
+#include "usbtopo/USBZellport.h"
+#include "view/CUSBView.h"
+
+std::int32_t CMainFrame::IdentifyNewDevice(std::int32_t port, TickState& tick) {
+    if (tick.hub == nullptr || port < 0 || port > 3) return 0;
+    CSwitchApp& app = *app_;
+    PortIdentity found;
+    ReadPortIdentity(port, tick.hub, found);
+
+    // Not visible yet (or a still-image device whose interface is not ready): look again.
+    if (tick.SwitchedHere(port) &&
+        (found.status == PortNoDevice || (found.status == PortDevice && found.classBytes[0] == 0x31)))
+        app.portPresent[port] = -1;
+    if (found.status == PortNoDevice) return 0;
+
+    CPortRecord& record = document()->hubBox.ports[port];
+    const std::int32_t hi = tick.D(port) & 0xF0;
+    std::int32_t defaultMarked = 0;
+    std::int32_t check = 0;
+
+    if (found.kind == KindPrinter) {
+        if (tick.D(port) == SwitchValues::kDefaultPrinterValue) {
+            // Only a mark that holds on a second reading makes this the default printer.
+            HubFeatures again{};
+            GetDEDOruFeatures(tick.controller, &again);
+            if (static_cast<std::int32_t>(again.entries[4 + port].value) == SwitchValues::kDefaultPrinterValue) {
+                defaultPrinterPortActive = 1;
+                app.words().watcherEnabled = 1;
+                if (app.portKind[port] == 0) {
+                    if (CUSBView* view = activeView()) view->SetSystemDefaultPrinter(record.deviceName);
+                }
+                found.kind = KindDefaultPrinter;
+                if (app.osFamily == 30 || app.osFamily == 40) StartPrintWatcher();
+                defaultPrinterPort = port;
+                // A port that holds no device yet could not be marked in the tiles.
+                if (record.portIndex != port)
+                    SetPortDevice(found.kind, port, found.DisplayName().view(), found.pictureKey.view(), 1,
+                                  found.status);
+                MarkDefaultPrinter(port);
+                defaultMarked = 1;
+            }
+        } else {
+            check = 1;
+        }
+    }
+
+    if (app.portKind[port] == 0) {
+        // First identification here; a printer is published by the default-printer choice.
+        if (found.kind != KindPrinter && found.kind != KindDefaultPrinter) tick.WriteD(port, found.kind | hi);
+        app.portKind[port] = found.kind == KindGeneric ? -1 : found.kind;
+    } else {
+        // A known kind is not replaced by the generic one.
+        if (found.kind == KindGeneric) return 1;
+        tick.WriteD(port, found.kind | hi);
+        app.portKind[port] = found.kind;
+    }
+
+    const std::int32_t stateBefore = record.state;
+    if (defaultMarked == 0) {
+        SetPortDevice(found.kind, port, found.DisplayName().view(), found.pictureKey.view(), 1, found.status);
+    } else {
+        InvalidateAll();
+    }
+    if (stateBefore == 0 || stateBefore == 1) InvalidateRect(record.portRect);
+    if (check == 1) CheckDefaultPrinter(tick.controller);
+    return 1;
+}

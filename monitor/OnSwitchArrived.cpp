@@ -1,0 +1,30 @@
+// The switch is back: the timer runs again, and ownerships this computer was giving
+// up while the switch was gone are given up now.
+#include "app/CMainFrame.h"
+#include "app/CSwitchApp.h"
+#include "hubctl/ZellportHID.h"
+#include "model/SwitchValues.h"
+
+void CMainFrame::OnSwitchArrived(zp::Handle controller, HubFeatures& record) {
+    StartTimer();
+    removalHandled = 0;
+    GetDEDOruFeatures(controller, &record);
+    const auto A = [&](std::int32_t i) { return static_cast<std::int32_t>(record.entries[i].value); };
+    const auto D = [&](std::int32_t i) { return static_cast<std::int32_t>(record.entries[4 + i].value); };
+    NameHostPC(SwitchValues::ReaderUpstreamPort(A(0)));
+
+    CSwitchApp& app = *app_;
+    // localPC as it was before this reading.
+    const std::int32_t localPC = app.localPC;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        if (app.portPending[i] == localPC && SwitchValues::OwnerComputer(D(i)) == localPC)
+            SetDEDOruFeatures(controller, SwitchValues::DeviceUsage(i), D(i) & 0x1F);
+    }
+    if (releasePending != 0) {
+        for (std::int32_t i = 0; i < 4; ++i) {
+            if (app.portPending[i] != localPC && app.portPending[i] != 0) continue;
+            SetDEDOruFeatures(controller, SwitchValues::DeviceUsage(i), D(i) & 0x1F);
+            releasePending = 0;
+        }
+    }
+}

@@ -1,0 +1,152 @@
+// The monitor tick: every two seconds the switch is found afresh, read once, and the
+// model and the window are brought in step with it. The steps run in a fixed order.
+#include <string>
+
+#include "app/CMainFrame.h"
+#include "app/CSwitchApp.h"
+#include "model/CUSBDoc.h"
+#include "model/ComputerName.h"
+#include "monitor/TickState.h"
+#include "res/strings/StringTable.h"
+#include "view/CUSBView.h"
+
+void CMainFrame::OnTimer(std::int32_t timerId) {
+    if (timerId != kMonitorTimerId || app_ == nullptr) return;
+    CSwitchApp& app = *app_;
+    ProcessWords& words = app.words();
+
+    // A release that cannot be carried out is dropped on its third tick.
+    if (releasePending != 0) {
+        releaseTicks += 1;
+        if (releaseTicks > 2) {
+            releasePending = 0;
+            releaseTicks = 0;
+        }
+    }
+    if (app.switchBusy != 0) return;
+
+    if (words.tipTicks < 5) {
+        words.tipTicks += 1;
+    } else {
+        if (CUSBView* view = activeView()) view->HideDeviceTip();
+        words.tipTicks = 0;
+    }
+    maskChanged = 0;
+
+    zp::Handle hub = app.OpenSwitch();
+    if (hub == nullptr) {
+        SwitchMissing();
+        return;
+    }
+    zp::Handle controller = app.OpenSwitchHID(hub);
+    if (controller == nullptr) controller = app.OpenSwitchHID(hub);
+    if (controller == nullptr) {
+        // Silent: a device change or the interaction starts the timer again.
+        StopTimer();
+        zp::CloseHandle(hub);
+        return;
+    }
+    TickState tick(hub, controller);
+
+    if (notConnected != 0) InvalidateAll();
+    // The switch answers, but the device-change handling has not admitted it yet.
+    if (switchPresent == nullptr) return;
+
+    tick.Read();
+    const std::int32_t b = tick.b();
+    CUSBDoc& doc = *document();
+
+    if (app.hubLevel == 0 && refreshTitle != 0) {
+        const std::string title = zp::res::LoadString(zp::res::kIdsTitlePcPort) + std::to_string(app.pcPortNo);
+        RefreshPortDevices(controller, hub, tick.values);
+        CheckDefaultPrinter(controller);
+        setWindowTitle(QString::fromLocal8Bit(title.c_str()));
+        NameHostPC(b);
+        refreshTitle = 0;
+        notConnected = 0;
+    }
+
+    if (tick.M() != app.connectedMask) {
+        maskChanged = 1;
+        app.connectedMask = tick.M();
+        app.UpdateConnectedPCs(tick.M(), 0);
+        if (defaultPrinterPortActive != 0) MarkDefaultPrinter(defaultPrinterPort);
+        InvalidateAll();
+    }
+
+    if (app.hubLevel == 0 && app.localPort != b) {
+        app.localPort = b;
+        // The frame of this computer's tile is drawn at once.
+        if (CUSBView* view = activeView()) {
+            view->DrawNow([&](zp::gdi::DeviceContext& dc) { doc.pcs[b].DrawPCFrame(dc); });
+        }
+    }
+    if (tick.A(0) != 0 && app.localPC != b + 1) app.localPC = b + 1;
+
+    // Give up this computer's ownerships now that the switch answers again.
+    if (releasePending != 0) {
+        for (std::int32_t i = 0; i < 4; ++i) {
+            if (app.portPending[i] != app.localPC) continue;
+            tick.WriteD(i, tick.D(i) & 0x1F);
+            releasePending = 0;
+        }
+    }
+
+    if (app.hubLevel > 0 && app.localPort != b) MarkHubUpstream(b);
+
+    const bool newerFamily = app.osFamily == 30 || app.osFamily == 40;
+    const auto watcherSignalled = [&] { return words.spoolState == 1 || words.spoolState == 2; };
+    if (newerFamily && watcherSignalled()) ClaimForWaitingJob(controller, false);
+
+    if (claimRetry == 1) {
+        std::int32_t idx = -1;
+        if (CountPrinterPorts(idx) != 0) {
+            printerPortCount = 0;
+            if (app.osFamily == 10 || app.osFamily == 20) {
+                if (DefaultPrinterHasJobs() == 1) ClaimForWaitingJob(controller, true);
+            } else if (watcherSignalled()) {
+                ClaimForWaitingJob(controller, false);
+            }
+        }
+    }
+
+    if (resyncRequested != 0) {
+        RefreshPortDevices(controller, hub, tick.values);
+        RefreshPortPlacement(controller, tick.values);
+        resyncRequested = 0;
+    }
+
+    // The probe: a switch that takes no write gets no passes this tick.
+    if (SetDEDOruFeatures(controller, SwitchValues::ControlUsage(0), 0) == 0) return;
+
+    PresencePass(tick);
+    OwnerPass(tick);
+    SelectionPass(tick);
+    MarkPass(tick);
+    if (tick.anyAttached != 0 && resyncPass != 0) resyncPass = 0;
+    portsChanged = 0;
+}
+
+// A claim of the default printer's port for a job that waits, then the printer is
+// brought back from work-offline; claimCount counts the claims in a row.
+void CMainFrame::ClaimForWaitingJob(zp::Handle controller, bool byJobCount) {
+    if (ClaimPrinterPort(controller) == 1) {
+        if (byJobCount) {
+            ResumeDefaultPrinterEnum();
+        } else {
+            ResumeDefaultPrinter();
+        }
+        claimCount += 1;
+    } else if (claimCount > 0) {
+        claimCount = 0;
+    }
+}
+
+// The default name of this computer's tile becomes "HOST PC".
+void CMainFrame::NameHostPC(std::int32_t b) {
+    if (app_ == nullptr || b < 0 || b > 3) return;
+    CUSBDoc& doc = *document();
+    if (doc.pcs[b].name != DefaultComputerName(b + 1)) return;
+    doc.pcs[b].name = kHostPCName;
+    app_->savedNames[b] = kHostPCName;
+}

@@ -1,0 +1,71 @@
+// The owner pass: the owner bits of a device value say which computer a device is
+// assigned to. Every computer shows the device in that computer's tile; with no owner
+// it goes back to the hub box.
+#include "app/CMainFrame.h"
+#include "app/CSwitchApp.h"
+#include "model/CUSBDoc.h"
+#include "model/DeviceKind.h"
+#include "monitor/PortIdentity.h"
+#include "monitor/TickState.h"
+#include "res/strings/StringTable.h"
+#include "usbtopo/USBZellport.h"
+
+void CMainFrame::OwnerPass(TickState& tick) {
+    CSwitchApp& app = *app_;
+    CUSBDoc& doc = *document();
+    for (std::int32_t i = 0; i < 4; ++i) {
+        if (!SwitchValues::DeviceAttached(tick.A(i))) continue;
+        const std::int32_t o = SwitchValues::OwnerComputer(tick.D(i));
+        app.portPending[i] = o;
+        if (app.portOwner[i] == o && tick.kindShown == 0) continue;
+        if (switchPresent == nullptr) {
+            app.portOwner[i] = o;
+            continue;
+        }
+        tick.ownerTouched = 1;
+        std::int32_t keepOwner = 0;
+        if (tick.kindShown == 1) app.portOwner[i] = -1;
+        CPortRecord& record = doc.hubBox.ports[i];
+
+        if (o != 0) {
+            app.portSelectedPC[i] = o - 1;
+            const std::int32_t k = tick.D(i) & 0x0F;
+            zp::FixedString<21> key = "BGeneric";
+            if (k != KindNone && k != KindGeneric) ::KindPictureKey(k, key);
+            if (SwitchValues::HasRedMark(tick.D(i))) key.setAt(0, 'R');
+            zp::FixedString<256> name = record.deviceName.view();
+
+            if (tick.SwitchedHere(i)) {
+                PortIdentity found;
+                if (!IdentifyPort(i, tick, found, &keepOwner)) continue;
+                key = found.pictureKey;
+                if (SwitchValues::HasRedMark(tick.D(i))) key.setAt(0, 'R');
+                name = found.DisplayName();
+                SetPortDevice(found.kind, i, name.view(), key.view(), 2, found.status);
+            } else {
+                if (record.statusCode == PortSwitchHub) name = zp::res::StringView(zp::res::kIdsAppName);
+                SetPortDevice(::NormaliseKind(k), i, name.view(), key.view(), 2, record.statusCode);
+            }
+            AssignPortToPC(i, SwitchValues::OwnerBits(tick.D(i)));
+            // The hub box shows no R mark.
+            record.pictureKey.setAt(0, 'B');
+            InvalidateRect(record.portRect);
+        } else {
+            app.portSelectedPC[i] = SwitchValues::SelectedComputer(tick.A(i)) - 1;
+            if (tick.D(i) != 0) {
+                if ((tick.D(i) & 0x0F) == KindDefaultPrinter) {
+                    // The default printer stays where it is.
+                    app.portRedMark[i] = 0;
+                    app.portOwner[i] = 0;
+                    continue;
+                }
+                RemoveFromSlots(record);
+                record.state = 1;
+                ShowPublishedDevice(i, tick.D(i) & 0x0F, tick.D(i), tick.hub, tick.A(i));
+                InvalidateRect(record.portRect);
+                app.portRedMark[i] = 0;
+            }
+        }
+        if (keepOwner == 0) app.portOwner[i] = o;
+    }
+}

@@ -1,0 +1,67 @@
+// The presence pass: a device appeared on a port or went away, or the kind in the
+// switch changed. Whoever sees the device identifies it; everyone else shows the kind
+// the switch holds.
+#include "app/CMainFrame.h"
+#include "app/CSwitchApp.h"
+#include "model/CUSBDoc.h"
+#include "model/DeviceKind.h"
+#include "monitor/TickState.h"
+#include "view/CUSBView.h"
+
+void CMainFrame::PresencePass(TickState& tick) {
+    CSwitchApp& app = *app_;
+    CUSBDoc& doc = *document();
+    for (std::int32_t i = 0; i < 4; ++i) {
+        const std::int32_t e = tick.A(i) & SwitchValues::kAttachedBit;
+        const std::int32_t k = tick.D(i) & 0x0F;
+        if (e == app.portPresent[i] && k == app.portKind[i]) continue;
+        app.portPresent[i] = e;
+        CPortRecord& record = doc.hubBox.ports[i];
+
+        if (e != 0) {
+            app.portPending[i] = 0;
+            if (tick.SwitchedHere(i)) {
+                IdentifyNewDevice(i, tick);
+            } else if (k == KindNone) {
+                ShowPublishedDevice(i, KindGeneric, tick.D(i), tick.hub, tick.A(i));
+            } else {
+                ShowPublishedDevice(i, k, tick.D(i), tick.hub, tick.A(i));
+                if (k == KindPrinter) {
+                    CheckDefaultPrinter(tick.controller);
+                    app.portKind[i] = k;
+                } else if (k == KindDefaultPrinter) {
+                    MarkDefaultPrinter(i);
+                    InvalidateAll();
+                    defaultPrinterPortActive = 1;
+                    app.words().watcherEnabled = 1;
+                    if (app.osFamily == 30 || app.osFamily == 40) StartPrintWatcher();
+                    defaultPrinterPort = i;
+                    app.portKind[i] = KindDefaultPrinter;
+                    tick.kindShown = 0;
+                } else {
+                    tick.kindShown = 1;
+                    app.portKind[i] = k;
+                }
+            }
+            portsChanged = 1;
+            continue;
+        }
+
+        // Gone: the port and every slot showing it are emptied, and so is the switch's value.
+        bool printerWent = false;
+        if (record.kind == KindPrinter || record.kind == KindDefaultPrinter) {
+            record.defaultPrinter = 0;
+            if (CUSBView* view = activeView()) view->HideDeviceTip();
+            printerWent = true;
+        }
+        record.state = 0;
+        SetPortDevice(KindNone, i, {}, {}, 0, 0);
+        InvalidateRect(record.portRect);
+        ClearSlotsOfPort(i);
+        tick.WriteD(i, 0);
+        app.portKind[i] = 0;
+        app.portRedMark[i] = 0;
+        app.portPending[i] = -1;
+        if (printerWent) CheckDefaultPrinter(tick.controller);
+    }
+}

@@ -1,0 +1,130 @@
+// The selection pass: the switch connected a port to another computer. The device
+// follows to that computer's tile and the switch records the new owner, unless the
+// old computer is gone, in which case the device stands unassigned in the hub box.
+#include "app/CMainFrame.h"
+#include "app/CSwitchApp.h"
+#include "model/CUSBDoc.h"
+#include "monitor/PortIdentity.h"
+#include "monitor/TickState.h"
+#include "usbtopo/USBZellport.h"
+#include "view/CUSBView.h"
+
+namespace {
+
+bool ComputerShowsPort(const CUSBDoc& doc, std::int32_t pc, std::int32_t port) {
+    if (pc < 0 || pc > 3) return false;
+    for (const CSlotRecord& slot : doc.pcs[pc].slots) {
+        if (slot.portIndex == port) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void CMainFrame::SelectionPass(TickState& tick) {
+    CSwitchApp& app = *app_;
+    CUSBDoc& doc = *document();
+    CUSBView* view = activeView();
+    for (std::int32_t i = 0; i < 4; ++i) {
+        if (!SwitchValues::DeviceAttached(tick.A(i))) continue;
+        tick.anyAttached = 1;
+        const std::int32_t sel = SwitchValues::SelectedComputer(tick.A(i)) - 1;
+        if (app.portSelectedPC[i] == sel) continue;
+        // Looked at again on a later tick.
+        if (releasePending != 0) continue;
+        if (switchPresent == nullptr || tick.kindShown == 1 || tick.ownerTouched == 1) {
+            app.portSelectedPC[i] = sel;
+            tick.ownerTouched = 0;
+            continue;
+        }
+        // The default printer stays where it is.
+        if (tick.D(i) == SwitchValues::kDefaultPrinterValue) {
+            app.portSelectedPC[i] = sel;
+            continue;
+        }
+
+        CPortRecord& record = doc.hubBox.ports[i];
+        std::int32_t where = i;
+        std::int32_t slotIndex = 0;
+        if (FindDevice(where, slotIndex) == 1) {
+            const std::int32_t p = where;
+            CSlotRecord& slot = doc.pcs[p].slots[slotIndex];
+            if (ComputerShowsPort(doc, sel, i)) {
+                app.portSelectedPC[i] = sel;
+                app.portPending[i] = sel;
+                continue;
+            }
+            if (doc.pcs[p].connected == 0) {
+                // Its computer is gone: the assignment is erased in the switch.
+                if (view) {
+                    view->dragSlot = &slot;
+                    view->ClearOwner();
+                    view->dragSlot = nullptr;
+                }
+                record.pictureKey.setAt(0, 'B');
+                record.state = 1;
+                const CPortRecord shown = record;
+                SetPortDevice(shown.kind, i, shown.deviceName.view(), shown.pictureKey.view(), 1, shown.statusCode);
+                InvalidateRect(record.portRect);
+                InvalidateRect(slot.slotRect);
+                ClearSlot(slot);
+                app.portOwner[i] = 0;
+                app.portSelectedPC[i] = sel;
+                app.portPending[i] = 0;
+                continue;
+            }
+            if (tick.SwitchedHere(i)) {
+                PortIdentity found;
+                IdentifyPort(i, tick, found);
+                slot.pictureKey = found.pictureKey.view();
+                slot.deviceName = found.DisplayName().view();
+            }
+            CopySlot(sel, slot, 0);
+            app.portOwner[i] = sel + 1;
+            if (view) {
+                view->dragSlot = &slot;
+                view->RecordOwner(tick.controller, sel);
+                view->dragSlot = nullptr;
+            }
+            ClearSlot(slot);
+            InvalidateRect(slot.slotRect);
+            app.UpdateConnectedPCs(app.connectedMask, 0);
+            app.portSelectedPC[i] = sel;
+            app.portPending[i] = sel;
+            continue;
+        }
+
+        // Standing in the hub box, or found nowhere.
+        if (tick.SwitchedHere(i)) {
+            PortIdentity found;
+            IdentifyPort(i, tick, found);
+            record.kind = found.kind;
+            record.pictureKey = found.pictureKey.view();
+            record.deviceName = found.DisplayName().view();
+            if (found.status == PortSwitchHub) record.statusCode = PortSwitchHub;
+        }
+        // An old computer outside 0..3 (none, or an owner the switch cannot name) is not connected.
+        const std::int32_t old = app.portSelectedPC[i];
+        const bool oldConnected = old >= 0 && old <= 3 && doc.pcs[old].connected != 0;
+        if (resyncPass != 0 || portsChanged != 0 || !(maskChanged != 0 && oldConnected)) {
+            app.portSelectedPC[i] = sel;
+            app.portPending[i] = 0;
+            const CPortRecord shown = record;
+            SetPortDevice(shown.kind, i, shown.deviceName.view(), shown.pictureKey.view(), 1, shown.statusCode);
+            InvalidateRect(record.portRect);
+            continue;
+        }
+        const CPortRecord shown = record;
+        SetPortDevice(shown.kind, i, shown.deviceName.view(), shown.pictureKey.view(), 2, shown.statusCode);
+        InvalidateRect(record.portRect);
+        PlaceDevice(sel, record);
+        if (view) {
+            view->dragPort = &record;
+            view->RecordOwner(tick.controller, sel);
+            view->dragPort = nullptr;
+        }
+        app.portSelectedPC[i] = sel;
+        app.portOwner[i] = sel + 1;
+        app.portPending[i] = sel;
+    }
+}

@@ -1,0 +1,48 @@
+// What one monitor tick works on: the two handles it opened, the switch values it read
+// (updated whenever the tick writes a device value) and the passes' tick-local flags.
+// The handles are closed when the tick ends, on every way out.
+#pragma once
+
+#include <cstdint>
+
+#include "hubctl/ZellportHID.h"
+#include "model/SwitchValues.h"
+#include "platform/Handle.h"
+
+class TickState {
+public:
+    TickState(zp::Handle hubHandle, zp::Handle controllerHandle) : hub(hubHandle), controller(controllerHandle) {}
+    ~TickState() {
+        if (hub) zp::CloseHandle(hub);
+        if (controller) zp::CloseHandle(controller);
+    }
+    TickState(const TickState&) = delete;
+    TickState& operator=(const TickState&) = delete;
+
+    // A(i), D(i), M and b of one reading.
+    std::int32_t A(std::int32_t i) const { return static_cast<std::int32_t>(values.entries[i & 3].value); }
+    std::int32_t D(std::int32_t i) const { return static_cast<std::int32_t>(values.entries[4 + (i & 3)].value); }
+    std::int32_t M() const { return static_cast<std::int32_t>(values.entries[8].value); }
+    std::int32_t b() const { return SwitchValues::ReaderUpstreamPort(A(0)); }
+    bool SwitchedHere(std::int32_t i) const { return SwitchValues::SwitchedToThisComputer(A(i)); }
+
+    // Writes a device value to port i and keeps it as D(i) for the rest of the tick.
+    void WriteD(std::int32_t i, std::int32_t value) {
+        SetDEDOruFeatures(controller, SwitchValues::DeviceUsage(i), value);
+        values.entries[4 + (i & 3)].value = static_cast<std::uint32_t>(value);
+    }
+    // Reads the switch into a zeroed record; a failed read leaves the zeros.
+    void Read() {
+        values = HubFeatures{};
+        GetDEDOruFeatures(controller, &values);
+    }
+
+    zp::Handle hub;
+    zp::Handle controller;
+    HubFeatures values{};
+
+    // The passes' tick-local flags.
+    std::int32_t kindShown = 0;
+    std::int32_t ownerTouched = 0;
+    std::int32_t anyAttached = 0;
+};
