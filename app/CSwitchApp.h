@@ -23,6 +23,7 @@
 #include "platform/ui/ProcessLaunch.h"
 
 class CMainFrame;
+struct HubFeatures;
 class CUSBDoc;
 namespace zp { class DeviceEventSource; }
 class CUSBView;
@@ -67,6 +68,9 @@ public:
     // The first reading of the switch into the model, at start-up, in this order.
     void FillModel(zp::Handle controller, zp::Handle hub);
     void SyncPortState(zp::Handle controller);
+    // Their parts after the reading, on values already read (the monitor's refresh).
+    void FillModelPorts(zp::Handle controller, zp::Handle hub, const HubFeatures& values);
+    void PlaceSyncedPorts(const HubFeatures& values);
     void MarkLocalHub(zp::Handle controller);
     // Sets the computers' connected flags from a connected mask; unless noRedraw, each
     // connected computer's tile is drawn at once.

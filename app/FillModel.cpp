@@ -30,15 +30,12 @@ struct SeenPort {
 
 void CSwitchApp::FillModel(zp::Handle controller, zp::Handle hub) {
     if (!controller || !mainFrame_ || !document_) return;
-    CMainFrame& frame = *mainFrame_;
     CUSBDoc& doc = *document_;
 
     HubFeatures values{};
     GetDEDOruFeatures(controller, &values);
-    auto control = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[i].value); };
-    auto device = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[4 + i].value); };
 
-    const std::int32_t upstream = SwitchValues::ReaderUpstreamPort(control(0));
+    const std::int32_t upstream = SwitchValues::ReaderUpstreamPort(static_cast<std::int32_t>(values.entries[0].value));
     if (doc.pcs[upstream].name == DefaultComputerName(upstream + 1)) {
         doc.pcs[upstream].name = "HOST PC";
         savedNames[upstream] = "HOST PC";
@@ -46,6 +43,17 @@ void CSwitchApp::FillModel(zp::Handle controller, zp::Handle hub) {
 
     connectedMask = static_cast<std::int32_t>(values.entries[8].value);
     UpdateConnectedPCs(connectedMask, 1);
+    FillModelPorts(controller, hub, values);
+}
+
+// The per-port steps of the first filling, on values already read; the monitor runs
+// them again when the switch comes back.
+void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const HubFeatures& values) {
+    if (!controller || !mainFrame_ || !document_) return;
+    CMainFrame& frame = *mainFrame_;
+    CUSBDoc& doc = *document_;
+    auto control = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[i].value); };
+    auto device = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[4 + i].value); };
 
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t a = control(i);

@@ -8,8 +8,6 @@
 
 void CSwitchApp::SyncPortState(zp::Handle controller) {
     if (!controller || !mainFrame_ || !document_) return;
-    CMainFrame& frame = *mainFrame_;
-    CUSBDoc& doc = *document_;
 
     HubFeatures values{};
     GetDEDOruFeatures(controller, &values);
@@ -25,6 +23,17 @@ void CSwitchApp::SyncPortState(zp::Handle controller) {
         portRedMark[i] = device(i) & SwitchValues::kRedMarkBit;
         portPending[i] = -1;
     }
+    PlaceSyncedPorts(values);
+}
+
+// Each owned device moved to the tile of the computer its port is switched to, on
+// values already read.
+void CSwitchApp::PlaceSyncedPorts(const HubFeatures& values) {
+    if (!mainFrame_ || !document_) return;
+    CMainFrame& frame = *mainFrame_;
+    CUSBDoc& doc = *document_;
+    auto control = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[i].value); };
+    auto device = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[4 + i].value); };
 
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t a = control(i);
