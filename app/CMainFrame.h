@@ -91,8 +91,6 @@ public:
     bool IdentifyPort(std::int32_t port, TickState& tick, PortIdentity& found, std::int32_t* keepOwner = nullptr);
     std::int32_t IdentifyNewDevice(std::int32_t port, TickState& tick);
     DeviceKind IdentifyKind(std::int32_t port, zp::FixedString<21>& key, zp::Handle hub);
-    void ShowPublishedDevice(std::int32_t port, std::int32_t kind, std::int32_t deviceValue, zp::Handle hub,
-                             std::int32_t controlValue);
     void RefreshPortDevices(zp::Handle controller, zp::Handle hub, const HubFeatures& values);
     void RefreshPortPlacement(zp::Handle controller, const HubFeatures& values);
 

@@ -13,6 +13,7 @@
 void CMainFrame::OnTimer(std::int32_t timerId) {
     if (timerId != kMonitorTimerId || app_ == nullptr) return;
     CSwitchApp& app = *app_;
+    const zp::ScopedBackends backends = app.EnterBackends();
     ProcessWords& words = app.words();
 
     // A release that cannot be carried out is dropped on its third tick.
@@ -131,11 +132,7 @@ void CMainFrame::OnTimer(std::int32_t timerId) {
 // brought back from work-offline; claimCount counts the claims in a row.
 void CMainFrame::ClaimForWaitingJob(zp::Handle controller, bool byJobCount) {
     if (ClaimPrinterPort(controller) == 1) {
-        if (byJobCount) {
-            ResumeDefaultPrinterEnum();
-        } else {
-            ResumeDefaultPrinter();
-        }
+        if (byJobCount) ResumeDefaultPrinterEnum();
         claimCount += 1;
     } else if (claimCount > 0) {
         claimCount = 0;
