@@ -111,6 +111,9 @@ void CSwitchApp::ReadSwitchAtStartup() {
     CMainFrame& frame = *mainFrame_;
     zp::Handle hub = OpenSwitch();
     frame.switchAttached = hub;
+    // The monitor admits the switch that start-up found: without this its ticks would
+    // wait for a device change before acting.
+    frame.switchPresent = hub;
     if (!hub) return;
     if (zp::Handle controller = OpenSwitchHID(hub)) {
         FillModel(controller, hub);
