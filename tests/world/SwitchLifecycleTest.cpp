@@ -1,0 +1,146 @@
+// The switch going away and coming back, a cascaded instance, and ticks that must not
+// act: a failing probe, a switch being opened, a foreign timer id.
+#include "WorldFixture.h"
+
+#include <QCoreApplication>
+
+#include "monitor/WindowMessages.h"
+#include "sim/ControllerFaults.h"
+
+namespace {
+
+void DeviceChanged(WorldComputer& c) { c.frame().WindowProc(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0); }
+
+TEST_F(WorldTest, TheSwitchUnpluggedAndPluggedAgain) {
+    WorldComputer& c = Start(1);
+    Plug("1", "scanner");
+    Tick();
+    ASSERT_EQ(c.title(), "USB Zellport - PC Port No: 1");
+    ASSERT_EQ(c.port(0).pictureKey, "BScanner");
+
+    // The first tick without the switch empties the picture and keeps the timer running.
+    Cable(1, false);
+    Tick();
+    EXPECT_EQ(c.title(), "USB Zellport");
+    EXPECT_EQ(c.frame().notConnected, 1);
+    EXPECT_EQ(c.port(0).state, 0);
+    EXPECT_EQ(c.app->connectedMask, 0);
+    EXPECT_TRUE(c.frame().TimerRunning());
+    // The second parks it.
+    Tick();
+    EXPECT_FALSE(c.frame().TimerRunning());
+
+    // The removal event: the switch is no longer admitted.
+    DeviceChanged(c);
+    EXPECT_EQ(c.frame().switchPresent, nullptr);
+    EXPECT_EQ(c.frame().removalHandled, 1);
+
+    Cable(1, true);
+    DeviceChanged(c);
+    EXPECT_TRUE(c.frame().TimerRunning());
+    EXPECT_NE(c.frame().switchPresent, nullptr);
+    EXPECT_EQ(c.frame().removalHandled, 0);
+
+    Tick();
+    EXPECT_EQ(c.title(), "USB Zellport - PC Port No: 1");
+    EXPECT_EQ(c.frame().notConnected, 0);
+    EXPECT_EQ(c.port(0).pictureKey, "BScanner") << "re-identified";
+    EXPECT_EQ(c.port(0).state, 1);
+    EXPECT_EQ(DeviceValue(0), 7u);
+}
+
+TEST_F(WorldTest, ARemovalEventEmptiesThePictureAtOnceAndParksTheTimer) {
+    WorldComputer& c = Start(1);
+    Plug("1", "scanner");
+    Tick();
+    Cable(1, false);
+    DeviceChanged(c);
+    EXPECT_EQ(c.title(), "USB Zellport");
+    EXPECT_EQ(c.frame().notConnected, 1);
+    EXPECT_EQ(c.port(0).state, 0);
+    EXPECT_FALSE(c.frame().TimerRunning());
+    EXPECT_EQ(c.doc().pcs[0].name, "PC 1") << "the HOST PC label goes with the switch";
+}
+
+// A window for the switch on port 4 of the top switch (level 1, path 1,4).
+TEST_F(WorldTest, ACascadedInstanceMarksItsParentsTileAndClosesWithItsSwitch) {
+    Plug("3", "switch");
+    SetDeviceValue(2, 0x25);  // owned, so the walk may pass
+    WorldComputer& c = Start(1, {"1", "2", "1,4"});
+    ASSERT_EQ(c.app->hubLevel, 1);
+    int hubTiles = 0;
+    for (const CPCRecord& pc : c.doc().pcs) hubTiles += pc.name == "HUB" ? 1 : 0;
+    EXPECT_EQ(hubTiles, 1);
+    Tick();
+    EXPECT_TRUE(c.frame().isVisible());
+    EXPECT_EQ(c.frame().notConnected, 0);
+
+    Unplug("3");
+    Tick();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(c.frame().isVisible()) << "the instance closed itself";
+    EXPECT_EQ(c.frame().notConnected, 0) << "a cascaded instance never shows the switch as missing";
+}
+
+TEST_F(WorldTest, ATickWhoseProbeFailsSkipsThePasses) {
+    WorldComputer& c = Start(1);
+    Tick();
+    ASSERT_TRUE(world_.Edit([](zp::sim::World& w, std::string& e) {
+        zp::sim::FaultChange f;
+        f.kind = zp::sim::FaultKind::Write;
+        f.mode = zp::sim::FaultChange::Mode::Next;
+        f.next = 1;
+        return zp::sim::SetFault(w, 0, f, e);
+    }));
+    Plug("1", "scanner");
+    Tick();
+    EXPECT_EQ(c.port(0).state, 0);
+    EXPECT_EQ(DeviceValue(0), 0u);
+    Tick();
+    EXPECT_EQ(c.port(0).pictureKey, "BScanner");
+    EXPECT_EQ(DeviceValue(0), 7u);
+}
+
+TEST_F(WorldTest, TicksThatMustNotAct) {
+    WorldComputer& c = Start(1);
+    Tick();
+    Plug("1", "scanner");
+
+    // A foreign timer id.
+    const std::uint64_t before = Changes();
+    c.frame().OnTimer(1001);
+    EXPECT_EQ(Changes(), before);
+    EXPECT_EQ(c.port(0).state, 0);
+
+    // The switch being opened: only the release ageing runs.
+    c.app->switchBusy = 1;
+    c.frame().releasePending = 1;
+    const std::int32_t tipTicks = c.app->words().tipTicks;
+    Tick();
+    EXPECT_EQ(Changes(), before);
+    EXPECT_EQ(c.port(0).state, 0);
+    EXPECT_EQ(c.app->words().tipTicks, tipTicks);
+    EXPECT_EQ(c.frame().releaseTicks, 1);
+    c.app->switchBusy = 0;
+    c.frame().releasePending = 0;
+    c.frame().releaseTicks = 0;
+
+    Tick();
+    EXPECT_EQ(c.port(0).pictureKey, "BScanner");
+}
+
+// A release that finds no port of this computer is dropped on its third tick.
+TEST_F(WorldTest, AReleaseThatCannotBeCarriedOutIsDroppedOnItsThirdTick) {
+    WorldComputer& c = Start(1);
+    c.frame().releasePending = 1;
+    for (int tick = 1; tick <= 2; ++tick) {
+        Tick();
+        EXPECT_EQ(c.frame().releasePending, 1) << tick;
+        EXPECT_EQ(c.frame().releaseTicks, tick);
+    }
+    Tick();
+    EXPECT_EQ(c.frame().releasePending, 0);
+    EXPECT_EQ(c.frame().releaseTicks, 0);
+}
+
+}  // namespace
