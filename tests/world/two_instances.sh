@@ -18,7 +18,7 @@ trap cleanup EXIT
 export ZELLPORT_SIM=$work/world.json
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-[ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
+if [ -n "${DISPLAY:-}" ]; then export QT_QPA_PLATFORM=xcb; else export QT_QPA_PLATFORM=offscreen; fi
 "$sim" new --computers 2 >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -45,9 +45,13 @@ start_pc() {  # each computer in a working folder of its own
 }
 shoot() {  # shoot PC NAME: saves computer PC's window
   [ -n "${DISPLAY:-}" ] || return 0
-  local id
-  id=$(xdotool search --onlyvisible --name "^USB Zellport - PC Port No: $1\$" | head -1)
-  [ -n "$id" ] || fail "no window of computer $1"
+  local id="" i
+  for i in $(seq 1 50); do
+    id=$(xdotool search --onlyvisible --name "^USB Zellport - PC Port No: $1\$" 2>/dev/null | head -1) || true
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || fail "no window of computer $1 ($(xdotool search --name 'Zellport' getwindowname %@ 2>&1 | tr '\n' ';'))"
   # The two windows overlap (each is centred); the one shot comes to the top first.
   xdotool windowraise "$id"
   sleep 0.5
