@@ -1,14 +1,6 @@
 #include "platform/profile/PrivateProfile.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -16,109 +8,16 @@
 #include <vector>
 
 #include "platform/profile/ProfileDocument.h"
+#include "platform/profile/ProfileLock.h"
+#include "platform/profile/ProfileTarget.h"
+#include "platform/profile/ProfileText.h"
+#include "platform/profile/ProfileWrite.h"
 
 namespace zp {
 
 namespace {
 
-// nullopt when the file exists but cannot be read as a regular file; empty text when
-// it does not exist.
-std::optional<std::string> ReadFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
-    struct stat st{};
-    std::optional<std::string> text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        text.emplace();
-        char chunk[8192];
-        while (true) {
-            ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                text.reset();
-                break;
-            }
-            if (n == 0) break;
-            text->append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return text;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Through a symbolic link the file it names is edited, not the link.
-std::string ResolveTarget(const std::string& path) {
-    std::string target = path;
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-    }
-    return target;
-}
-
-// Several instances may write the same file at once: the read, the edit and the rename
-// of one must not interleave with another's, or the later rename drops the earlier
-// edit. The lock is on the folder, since the file itself is replaced by every write.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& file) {
-        std::size_t slash = file.rfind('/');
-        std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
-        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ >= 0) {
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
-        }
-    }
-    ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
-// Writes text beside target and renames it over target.
-bool ReplaceFile(const std::string& target, std::string_view text) {
-    struct stat st{};
-    bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return false;
-    // Replacing needs only the folder's write right; a file made read-only stays as it is
-    // and the write fails, as writing into it would.
-    if (exists && ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
-        return false;
-
-    static std::atomic<unsigned> counter{0};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, text);
-    if (ok && exists) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-    if (ok) ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
-}
+constexpr int kWriteAttempts = 3;
 
 bool BreaksLine(std::string_view s) {
     return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
@@ -170,7 +69,7 @@ std::uint32_t GetPrivateProfileStringA(const char* section, const char* key, con
                                        char* buffer, std::uint32_t bufferSize, const char* path) {
     if (buffer == nullptr || bufferSize == 0) return 0;
     std::string_view fallback = defaultValue ? defaultValue : "";
-    std::optional<std::string> text = path && *path ? ReadFile(path) : std::nullopt;
+    std::optional<std::string> text = path && *path ? profile::ReadProfileFile(path) : std::nullopt;
     profile::ProfileDocument doc(text.value_or(std::string()));
     if (section == nullptr) return CopyList(doc.SectionNames(), buffer, bufferSize);
     if (key == nullptr) return CopyList(doc.KeyNames(section), buffer, bufferSize);
@@ -182,19 +81,39 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
     if (section == nullptr || path == nullptr || *path == '\0' || !ValidSection(section)) return 0;
     if (key != nullptr && !ValidKey(key)) return 0;
     if (value != nullptr && BreaksLine(value)) return 0;
-    const std::string target = ResolveTarget(path);
-    FolderLock lock(target);
-    std::optional<std::string> text = ReadFile(target);
-    if (!text) return 0;
-    profile::ProfileDocument doc(*text);
-    if (key == nullptr) {
-        doc.RemoveSection(section);
-    } else if (value == nullptr) {
-        doc.RemoveKey(section, key);
-    } else {
-        doc.Set(section, key, value);
+    auto edit = [&](const std::string& text) -> std::optional<std::string> {
+        profile::ProfileDocument doc(text);
+        if (key == nullptr) {
+            doc.RemoveSection(section);
+        } else if (value == nullptr) {
+            doc.RemoveKey(section, key);
+        } else {
+            doc.Set(section, key, value);
+        }
+        std::string result = doc.Text();
+        // Never write a file that the next read would refuse.
+        if (result.size() > profile::kMaxProfileBytes) return std::nullopt;
+        return result;
+    };
+    for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+        std::optional<profile::WriteTarget> target = profile::ResolveWriteTarget(path);
+        if (!target) return 0;
+        profile::ProfileLock lock(target->path, profile::kProfileLockTimeout);
+        if (!lock.held()) return 0;
+        // Another writer may have created or replaced the file while we waited.
+        std::optional<profile::WriteTarget> now = profile::ResolveWriteTarget(path);
+        if (!now) return 0;
+        if (!profile::SameTarget(*now, *target)) continue;
+        switch (profile::WriteProfileTarget(*now, edit)) {
+            case profile::WriteResult::Written:
+                return 1;
+            case profile::WriteResult::Failed:
+                return 0;
+            case profile::WriteResult::Moved:
+                break;
+        }
     }
-    return ReplaceFile(target, doc.Text()) ? 1 : 0;
+    return 0;
 }
 
 }  // namespace zp

@@ -16,41 +16,13 @@
 #include <string>
 
 #include "platform/profile/PrivateProfile.h"
+#include "tests/platform/profile/ProfileFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class PrivateProfile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "profileXXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        path = (dir / "Zellport.ini").string();
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-    }
-
-    void WriteText(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    std::string ReadText() const {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string Get(const char* section, const char* key, const char* def = "none", std::uint32_t size = 255) {
-        std::string buffer(size + 16, '\x7f');
-        std::uint32_t n = zp::GetPrivateProfileStringA(section, key, def, buffer.data(), size, path.c_str());
-        EXPECT_EQ(buffer[n], '\0');
-        EXPECT_EQ(buffer[size], '\x7f') << "wrote past the buffer";
-        return buffer.substr(0, n);
-    }
-
-    fs::path dir;
-    std::string path;
-};
+class PrivateProfile : public ProfileFixture {};
 
 TEST_F(PrivateProfile, ReadsLikeTheProfileApi) {
     WriteText("; names\r\n[level0]\r\n  cpu0 =  Office  \r\nCPU1=\"Lab 2\"\r\nCPU2=\r\nnot a key\r\n"
@@ -181,7 +153,8 @@ TEST_F(PrivateProfile, FailedWriteReportsZeroAndLeavesTheFileAlone) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadText(), "[Level0]\nCPU0=a\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no temporary left";
+    EXPECT_TRUE(fs::is_empty(runtime)) << "no lock left";
 }
 
 TEST_F(PrivateProfile, WritersAtTheSameTimeLoseNoKey) {
