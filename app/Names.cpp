@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/CSwitchApp.h"
+#include "app/ConfigFolder.h"
 #include "model/ComputerName.h"
 #include "model/CUSBDoc.h"
 #include "platform/profile/PrivateProfile.h"
@@ -36,6 +37,8 @@ void CSwitchApp::LoadNames(std::int32_t level) {
 void CSwitchApp::SaveNames() {
     const std::string path = iniPath.value_or(std::string());
     const std::string section = SectionName(hubLevel);
+    // The configuration folder is made on the first write, not before.
+    CreateMissingFoldersFor(path);
     for (int i = 0; i < 4; ++i) {
         if (savedNames[i] == kHostPCName) MakeUniqueName(i);
         std::string value = savedNames[i].empty() ? std::string(kUnnamedComputer) : savedNames[i].str();

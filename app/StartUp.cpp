@@ -1,9 +1,6 @@
 // The start and exit hooks.
 #include <QApplication>
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CSwitchApp.h"
@@ -14,10 +11,7 @@
 
 namespace {
 
-constexpr const char* kIniFileName = "Zellport.ini";
 constexpr const char* kWindowClassPrefix = "Zellport";
-// The full-path buffer of the original: a longer path is not formed at all.
-constexpr std::size_t kMaxFullPath = 254;
 
 }  // namespace
 
@@ -95,14 +89,6 @@ bool CSwitchApp::CreateFrames() {
     }
     mainFrame_->childFrame()->setWindowTitle(QString());
     return true;
-}
-
-void CSwitchApp::FormIniPath() {
-    if (iniPath) return;
-    std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(kIniFileName, error);
-    std::string text = error ? std::string() : full.string();
-    iniPath = (text.empty() || text.size() > kMaxFullPath) ? std::string(kIniFileName) : text;
 }
 
 // Opening the switch and the first reading. Without the switch start-up goes on: the

@@ -1,5 +1,6 @@
-// A temporary current folder (where the names file and the help file are looked for) and
-// a recorder in place of the message box and the process start.
+// A temporary folder that is both the current folder (where the help file is looked for)
+// and the configuration folder (where the names file is kept), and a recorder in place of
+// the message box and the process start.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 #include "app/CSwitchApp.h"
 #include "platform/Handle.h"
+#include "tests/support/ScopedEnv.h"
 
 struct RecordedMessage {
     std::string text;
@@ -37,12 +39,14 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         std::filesystem::current_path(dir);
+        configDir = std::make_unique<ScopedEnv>("ZELLPORT_CONFIG_DIR", dir.string());
     }
     void TearDown() override {
         if (app) {
             app->ExitInstance();
             app.reset();
         }
+        configDir.reset();
         std::filesystem::current_path(previousDir);
         std::filesystem::remove_all(dir);
         EXPECT_EQ(zp::OpenHandleCount(), handlesBefore);
@@ -80,6 +84,7 @@ protected:
 
     std::filesystem::path dir;
     std::filesystem::path previousDir;
+    std::unique_ptr<ScopedEnv> configDir;
     std::size_t handlesBefore = 0;
     std::unique_ptr<CSwitchApp> app;
     bool started = false;

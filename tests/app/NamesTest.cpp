@@ -94,7 +94,8 @@ TEST_F(Names, OverlongAndJunkValuesAreCutToTheTypedLength) {
 
 TEST_F(Names, FailedWriteShowsTheMessageForEachNameAndGoesOn) {
     Start();
-    app->iniPath = (dir / "missing" / "Zellport.ini").string();
+    std::filesystem::create_directory(dir / "taken");  // a folder where the file should be
+    app->iniPath = (dir / "taken").string();
     app->SaveNames();
     ASSERT_EQ(messages.size(), 4u);
     for (const auto& m : messages) {
@@ -106,7 +107,8 @@ TEST_F(Names, FailedWriteShowsTheMessageForEachNameAndGoesOn) {
 
 TEST_F(Names, CloseSavesThenStopsTheTimerThenStopsTheWatcher) {
     Start();
-    app->iniPath = (dir / "missing" / "Zellport.ini").string();
+    std::filesystem::create_directory(dir / "taken");  // a folder where the file should be
+    app->iniPath = (dir / "taken").string();
     bool timerRunningWhileSaving = false;
     int closingWhileSaving = -1;
     onMessage = [&] {

@@ -1,6 +1,8 @@
 #include <QScreen>
 #include <QStringList>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -125,16 +127,65 @@ TEST_F(StartUp, WithoutASwitchTheWindowOpensEmpty) {
     for (const auto& pc : a.document()->pcs) EXPECT_EQ(pc.slots[0].portIndex, -1);
 }
 
+TEST_F(StartUp, ConfigFileIsInTheUsersConfigFolder) {
+    const std::string home = (dir / "home").string();
+    const std::string xdg = (dir / "xdg").string();
+    std::string deep = dir.string();
+    for (int i = 0; i < 4; ++i) deep += "/" + std::string(70, 'p');
+    struct Case {
+        const char* what;
+        const char* chosen;  // ZELLPORT_CONFIG_DIR
+        const char* config;  // XDG_CONFIG_HOME
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a folder of its own", "chosen", xdg.c_str(), (dir / "chosen" / "Zellport.ini").string()},
+        {"the configuration home", nullptr, xdg.c_str(), xdg + "/zellport/Zellport.ini"},
+        {"an empty choice is none", "", xdg.c_str(), xdg + "/zellport/Zellport.ini"},
+        {"a relative configuration home is ignored", nullptr, "relative", home + "/.config/zellport/Zellport.ini"},
+        {"the home folder", nullptr, nullptr, home + "/.config/zellport/Zellport.ini"},
+        {"a path past 254 characters: the bare name", deep.c_str(), xdg.c_str(), "Zellport.ini"},
+    };
+    ScopedEnv homeEnv("HOME", home);
+    for (const auto& c : cases) {
+        ScopedEnv chosen("ZELLPORT_CONFIG_DIR", c.chosen);
+        ScopedEnv config("XDG_CONFIG_HOME", c.config);
+        CSwitchApp& a = Start();
+        ASSERT_TRUE(started) << c.what;
+        EXPECT_EQ(a.iniPath, std::optional<std::string>(c.expected)) << c.what;
+        a.ExitInstance();
+        app.reset();
+    }
+    EXPECT_FALSE(std::filesystem::exists(home)) << "start-up makes no folder";
+    EXPECT_FALSE(std::filesystem::exists(xdg));
+}
+
+TEST_F(StartUp, FirstWriteMakesThePrivateConfigFolder) {
+    const std::filesystem::path xdg = dir / "xdg";
+    ScopedEnv chosen("ZELLPORT_CONFIG_DIR", nullptr);
+    ScopedEnv config("XDG_CONFIG_HOME", xdg.string());
+    CSwitchApp& a = Start();
+    ASSERT_TRUE(started);
+    a.mainFrame()->close();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(ReadFile("xdg/zellport/Zellport.ini"), "[Level0]\nCPU0=PC 1\nCPU1=PC 2\nCPU2=PC 3\nCPU3=PC 4\n");
+    for (const auto& folder : {xdg, xdg / "zellport"}) {
+        struct stat st{};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
+}
+
 TEST_F(StartUp, TooLongAFullPathFallsBackToTheBareFileName) {
     std::filesystem::path deep = dir;
     for (int i = 0; i < 4; ++i) deep /= std::string(70, 'p');
-    std::filesystem::create_directories(deep);
-    std::filesystem::current_path(deep);
+    ScopedEnv chosen("ZELLPORT_CONFIG_DIR", deep.string());
     CSwitchApp& a = Start();
     ASSERT_TRUE(started);
     EXPECT_EQ(a.iniPath, std::optional<std::string>("Zellport.ini"));
     a.mainFrame()->close();
-    EXPECT_TRUE(std::filesystem::exists(deep / "Zellport.ini")) << "the bare name still means the current folder";
+    EXPECT_TRUE(std::filesystem::exists(dir / "Zellport.ini")) << "the bare name means the current folder";
+    EXPECT_FALSE(std::filesystem::exists(deep));
 }
 
 TEST_F(StartUp, ExitHookReleasesTheInstanceAndThePath) {

@@ -20,7 +20,8 @@ else
   mkdir -p "$build/demo"
   demo=(bash -c 'cd "$1/demo" && exec "$1/app/Zellport"' demo "$build")
 fi
-rm -f "$build/demo/Zellport.ini"
+export ZELLPORT_CONFIG_DIR=$build/demo/pc1
+rm -f "$ZELLPORT_CONFIG_DIR/Zellport.ini"
 
 window() {  # waits for a window whose whole title is $1; prints its id
   local id="" i
@@ -56,5 +57,5 @@ echo "second plain start: exit $rc after $(( ($(date +%s%N) - start) / 1000000 )
 "$close" "$cascaded_id"; wait "$cascaded" || true
 "$close" "$top_id"; wait "$top" || true
 echo "--- Zellport.ini" | tee -a "$out/windows.txt"
-cat "$build/demo/Zellport.ini" | tee -a "$out/windows.txt"
+cat "$ZELLPORT_CONFIG_DIR/Zellport.ini" | tee -a "$out/windows.txt"
 rm -rf "$runtime"
