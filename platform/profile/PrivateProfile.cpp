@@ -100,10 +100,11 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
         if (!target) return 0;
         profile::ProfileLock lock(target->path, profile::kProfileLockTimeout);
         if (!lock.held()) return 0;
-        // Another writer may have created or replaced the file while we waited.
+        // Another writer may have created or replaced the file while we waited, which the
+        // lock (kept by name) still covers; a link that now leads elsewhere does not.
         std::optional<profile::WriteTarget> now = profile::ResolveWriteTarget(path);
         if (!now) return 0;
-        if (!profile::SameTarget(*now, *target)) continue;
+        if (now->path != target->path) continue;
         switch (profile::WriteProfileTarget(*now, edit)) {
             case profile::WriteResult::Written:
                 return 1;

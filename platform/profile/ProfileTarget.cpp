@@ -52,9 +52,4 @@ std::optional<WriteTarget> ResolveWriteTarget(const std::string& path) {
     return std::nullopt;
 }
 
-bool SameTarget(const WriteTarget& a, const WriteTarget& b) {
-    if (a.path != b.path || a.exists != b.exists) return false;
-    return !a.exists || (a.status.st_dev == b.status.st_dev && a.status.st_ino == b.status.st_ino);
-}
-
 }  // namespace zp::profile

@@ -20,10 +20,6 @@ struct WriteTarget {
 // that is not ours, something other than a regular file, a loop of links.
 std::optional<WriteTarget> ResolveWriteTarget(const std::string& path);
 
-// Both name the same file in the same state as far as a write cares: still there or still
-// missing, same inode.
-bool SameTarget(const WriteTarget& a, const WriteTarget& b);
-
 // The folder part of a path ("." for a bare name).
 std::string FolderOf(const std::string& path);
 
