@@ -2,15 +2,17 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFileInfo>
-#include <QLocalSocket>
 #include <QThread>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
+
+#include "platform/system/PrivateFolder.h"
 
 namespace zp::ui {
 
@@ -20,6 +22,7 @@ constexpr int kConnectTimeoutMs = 500;
 constexpr int kAnswerTimeoutMs = 2000;
 constexpr int kConnectAttempts = 20;
 constexpr int kRetryDelayMs = 100;
+constexpr int kHashDigits = 24;
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -40,36 +43,64 @@ std::string Session() {
     return "session:" + Env("XDG_SESSION_ID");
 }
 
+std::string UserId() { return std::to_string(::geteuid()); }
+
+// "zellport-<uid>-" and the hash digits.
+std::size_t SocketNameLength() { return 9 + UserId().size() + 1 + kHashDigits; }
+
+// The process at the other end of a local socket runs as this user.
+bool PeerIsThisUser(qintptr descriptor) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (descriptor < 0 || ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return false;
+    return size == sizeof peer && peer.uid == ::geteuid();
+}
+
+// In our own folder an entry of another owner was put there behind our back (only root
+// can): it is nobody's instance of ours and goes.
+void RemoveIfForeign(const std::string& path) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid()) ::unlink(path.c_str());
+}
+
+bool IsOwnSocket(const std::string& path) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid();
+}
+
 }  // namespace
 
-std::string SingleInstance::RuntimeDir() {
-    std::string dir = Env("XDG_RUNTIME_DIR");
-    QFileInfo info(QString::fromLocal8Bit(dir.c_str()));
-    if (!dir.empty() && dir.front() == '/' && info.isDir() && info.isWritable()) return dir;
-    return QDir::tempPath().toStdString();
-}
+std::string SingleInstance::RuntimeDir() { return PrivateRuntimeFolder(SocketNameLength()); }
 
 std::string SingleInstance::Identity(const std::string& windowClass, const std::string& scope) {
     return scope.empty() ? windowClass : windowClass + '\0' + scope;
 }
 
 std::string SingleInstance::SocketPath(const std::string& identity) {
-    std::string uid = std::to_string(::getuid());
+    const std::string folder = RuntimeDir();
+    if (folder.empty()) return std::string();
+    std::string uid = UserId();
     std::string key = identity + '\0' + uid + '\0' + Session();
     QByteArray hash = QCryptographicHash::hash(QByteArray(key.data(), static_cast<qsizetype>(key.size())),
                                                QCryptographicHash::Sha256)
                           .toHex()
-                          .left(24);
-    return RuntimeDir() + "/zellport-" + uid + "-" + hash.toStdString();
+                          .left(kHashDigits);
+    return folder + "/zellport-" + uid + "-" + hash.toStdString();
 }
 
-SingleInstance::SingleInstance(const std::string& identity, QObject* parent)
-    : QObject(parent), path_(SocketPath(identity)) {}
+SingleInstance::SingleInstance(std::string identity, QObject* parent)
+    : QObject(parent), identity_(std::move(identity)) {}
 
 SingleInstance::~SingleInstance() { Release(); }
 
 SingleInstance::Outcome SingleInstance::Claim() {
+    // The folder is checked afresh on every start.
+    path_ = SocketPath(identity_);
+    if (path_.empty()) return Outcome::Failed;
     QString path = QString::fromStdString(path_);
+    RemoveIfForeign(path_ + ".lock");
+    RemoveIfForeign(path_);
     auto lock = std::make_unique<QLockFile>(path + ".lock");
     lock->setStaleLockTime(0);  // stale only when its holder is gone
     if (!lock->tryLock(0)) {
@@ -98,18 +129,24 @@ void SingleInstance::Release() {
     }
 }
 
+// True once the request reached an instance of this user. One that is still starting (its
+// event loop not yet running) does not answer in time, but the request waits in its
+// socket and is served when the loop runs: this start has done its part either way.
 bool SingleInstance::AskFirstToRaise() {
     QString path = QString::fromStdString(path_);
     // The first instance may hold the lock a moment before it listens.
     for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
-        QLocalSocket socket;
-        socket.connectToServer(path);
-        if (socket.waitForConnected(kConnectTimeoutMs)) {
-            socket.write("raise\n");
-            socket.waitForBytesWritten(kAnswerTimeoutMs);
-            while (!socket.canReadLine() && socket.waitForReadyRead(kAnswerTimeoutMs)) {
+        if (IsOwnSocket(path_)) {
+            QLocalSocket socket;
+            socket.connectToServer(path);
+            if (socket.waitForConnected(kConnectTimeoutMs)) {
+                if (!PeerIsThisUser(socket.socketDescriptor())) return false;
+                socket.write("raise\n");
+                socket.waitForBytesWritten(kAnswerTimeoutMs);
+                while (!socket.canReadLine() && socket.waitForReadyRead(kAnswerTimeoutMs)) {
+                }
+                return true;
             }
-            return socket.canReadLine() && socket.readLine().trimmed() == "ok";
         }
         QThread::msleep(kRetryDelayMs);
     }
@@ -118,20 +155,30 @@ bool SingleInstance::AskFirstToRaise() {
 
 void SingleInstance::Answer() {
     while (QLocalSocket* socket = server_ ? server_->nextPendingConnection() : nullptr) {
+        // Only this user may bring the window forward.
+        if (!PeerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-            while (socket->canReadLine()) {
-                QByteArray line = socket->readLine(64).trimmed();
-                if (line == "raise") {
-                    if (onRaise) onRaise();
-                    socket->write("ok\n");
-                    socket->flush();
-                }
-            }
-            // A client that sends a long line without an end is cut off.
-            if (socket->bytesAvailable() > 64) socket->disconnectFromServer();
-        });
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { Serve(socket); });
+        // A request sent while this instance was still starting may be waiting already.
+        QMetaObject::invokeMethod(socket, [this, socket] { Serve(socket); }, Qt::QueuedConnection);
     }
+}
+
+void SingleInstance::Serve(QLocalSocket* socket) {
+    while (socket->canReadLine()) {
+        QByteArray line = socket->readLine(64).trimmed();
+        if (line == "raise") {
+            if (onRaise) onRaise();
+            socket->write("ok\n");
+            socket->flush();
+        }
+    }
+    // A client that sends a long line without an end is cut off.
+    if (socket->bytesAvailable() > 64) socket->disconnectFromServer();
 }
 
 }  // namespace zp::ui

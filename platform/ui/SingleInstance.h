@@ -1,10 +1,13 @@
 // One instance per identity (the window class text) for this user on this display: the
 // first start listens on a local socket, a later start asks it to raise its window and
 // ends. A lock file beside the socket decides who is first, so two starts at the same
-// moment cannot both listen, and only the lock holder may remove a stale socket.
+// moment cannot both listen, and only the lock holder may remove a stale socket. Both live
+// in a folder only this user can change, and only this user's processes are listened to
+// or taken for an instance.
 #pragma once
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QObject>
 
@@ -19,10 +22,11 @@ public:
     enum class Outcome {
         First,        // this process is the instance; onRaise runs when another start asks
         RaisedOther,  // another process is the instance and was asked to raise its window
+                      // (it may still be starting and answer only once it runs)
         Failed,       // neither could be established
     };
 
-    explicit SingleInstance(const std::string& identity, QObject* parent = nullptr);
+    explicit SingleInstance(std::string identity, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     Outcome Claim();
@@ -34,16 +38,20 @@ public:
 
     // The identity of a window class within a scope (see CSwitchApp::instanceScope).
     static std::string Identity(const std::string& windowClass, const std::string& scope);
-    // The socket's full path for an identity in the current session.
+    // The socket's full path for an identity in the current session; empty when there is
+    // no private folder to hold it.
     static std::string SocketPath(const std::string& identity);
-    // The folder the socket goes in: XDG_RUNTIME_DIR when it is an absolute, writable
-    // folder, otherwise the temporary folder.
+    // The folder the socket and its lock go in: XDG_RUNTIME_DIR only when it is this
+    // user's own and nobody else may write to it, otherwise a private folder of the user's
+    // (see zp::PrivateRuntimeFolder); checked on every call.
     static std::string RuntimeDir();
 
 private:
     bool AskFirstToRaise();
     void Answer();
+    void Serve(QLocalSocket* socket);
 
+    std::string identity_;
     std::string path_;
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QLocalServer> server_;

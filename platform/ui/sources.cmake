@@ -8,7 +8,7 @@ if(TARGET Qt6::Widgets AND TARGET Qt6::Network)
     ${CMAKE_CURRENT_LIST_DIR}/HelpWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp)
   zellport_target(ZellportUi)
-  target_link_libraries(ZellportUi PUBLIC Qt6::Widgets Qt6::Network PRIVATE ZellportStrings)
+  target_link_libraries(ZellportUi PUBLIC Qt6::Widgets Qt6::Network PRIVATE ZellportStrings ZellportPlatform)
   # Where the installed program finds the installed manual, as the install rules lay it.
   include(GNUInstallDirs)
   file(RELATIVE_PATH _manual_from_bin "/${CMAKE_INSTALL_BINDIR}" "/${CMAKE_INSTALL_DATADIR}/zellport/help")

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <signal.h>
+
 #include <filesystem>
 
 #include "app/AppFixture.h"
@@ -106,6 +108,37 @@ TEST_F(SingleInstance, StartsAtTheSameMomentLeaveExactlyOne) {
             EXPECT_EQ(p->exitCode(), 0);
         }
     }
+}
+
+// The first instance is still starting (here: its event loop is not turned while the
+// second start runs); the second reaches it, ends quietly, and the first comes forward
+// once its loop runs.
+TEST_F(SingleInstance, StartWhileTheFirstIsStillStartingEndsQuietly) {
+    Start();
+    ASSERT_TRUE(started);
+    CMainFrame* frame = app->mainFrame();
+    frame->showMinimized();
+
+    QProcess& second = Launch({});
+    // Waits without turning this process's event loop.
+    ASSERT_TRUE(second.waitForFinished(15000)) << "the second start is stuck (a message box?)";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(frame->isMinimized());
+    ASSERT_TRUE(WaitFor([&] { return !frame->isMinimized(); }, 5000)) << "the waiting request was served";
+}
+
+TEST_F(SingleInstance, StartWhileTheFirstIsStoppedShowsNoMessage) {
+    QProcess& first = Launch({});
+    ASSERT_TRUE(WaitFor([] { return Listening("Zellport"); }));
+    ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
+    Start();
+    ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(messages.empty()) << messages.front().text;
+    // The first serves the request it finds waiting, with its asker gone.
+    WaitFor([&] { return first.state() != QProcess::Running; }, 1000);
+    EXPECT_EQ(first.state(), QProcess::Running);
 }
 
 TEST_F(SingleInstance, StaleSocketOfADeadFirstIsTakenOver) {

@@ -201,13 +201,14 @@ TEST_F(StartUp, ExitHookReleasesTheInstanceAndThePath) {
 }
 
 TEST_F(StartUp, ClassThatCannotBeRegisteredShowsTheMessage) {
-    // A runtime folder so deep that no local socket name fits in it.
+    // Every folder the socket could go in is so deep that no local socket name fits.
     std::string deep = (dir / std::string(120, 'd')).string();
     std::filesystem::create_directories(deep);
-    const std::string saved = std::getenv("XDG_RUNTIME_DIR");
-    ::setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
+    ::chmod(deep.c_str(), 0700);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", deep);
+    ScopedEnv temp("TMPDIR", deep);
+    ScopedEnv cache("XDG_CACHE_HOME", deep);
     Start();
-    ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     EXPECT_FALSE(started);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Class Registration Failed");

@@ -14,26 +14,11 @@
 #include "platform/ui/HelpOpener.h"
 #include "platform/ui/ProcessLaunch.h"
 #include "platform/ui/SingleInstance.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable for a scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1); else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1); else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class UiHelpers : public ::testing::Test {
 protected:
@@ -50,27 +35,6 @@ protected:
     }
     fs::path dir;
 };
-
-TEST_F(UiHelpers, RuntimeDirTakesOnlyAnAbsoluteWritableFolder) {
-    const std::string temp = QDir::tempPath().toStdString();
-    std::ofstream(dir / "file") << "x";
-    struct Case {
-        std::optional<std::string> value;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {dir.string(), dir.string()},
-        {std::nullopt, temp},
-        {"", temp},
-        {"relative/dir", temp},  // a relative name would be taken under the temp folder by the socket
-        {(dir / "missing").string(), temp},
-        {(dir / "file").string(), temp},
-    };
-    for (const auto& c : cases) {
-        ScopedEnv env("XDG_RUNTIME_DIR", c.value ? c.value->c_str() : nullptr);
-        EXPECT_EQ(zp::ui::SingleInstance::RuntimeDir(), c.expected) << c.value.value_or("(unset)");
-    }
-}
 
 TEST_F(UiHelpers, SocketNameSeparatesClassDisplayAndScope) {
     using zp::ui::SingleInstance;
