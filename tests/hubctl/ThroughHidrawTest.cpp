@@ -64,6 +64,10 @@ TEST_F(ThroughHidrawTest, NumberedSwitchReadsEveryReportOnceAndWritesOne) {
     sent[0] = 1;
     sent[8] = 4;
     EXPECT_EQ(kernel->calls.back().sent, sent);
+    // A value of the shorter report 4 goes out at that report's five bytes.
+    ASSERT_EQ(SetDEDOruFeatures(handle, 0x81, 0x1234), 1);
+    EXPECT_EQ(kernel->calls.back().request, static_cast<unsigned long>(HIDIOCSFEATURE(5)));
+    EXPECT_EQ(kernel->calls.back().sent, (std::vector<std::uint8_t>{4, 0, 0, 0x34, 0x12}));
     zp::CloseHandle(handle);
 }
 

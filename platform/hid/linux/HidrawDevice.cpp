@@ -79,7 +79,17 @@ bool HidrawDevice::GetFeature(std::span<std::uint8_t> report) {
 bool HidrawDevice::SetFeature(std::span<const std::uint8_t> report) {
     if (report.size() < kMinFeatureLength || report.size() > kMaxFeatureLength) return false;
     try {
-        std::vector<std::uint8_t> copy(report.begin(), report.end());
+        // The HID core hands the length on as the device's SET_REPORT length, unchanged:
+        // a buffer sized for the longest report would send a shorter one with trailing
+        // bytes that a device may refuse. A report id the descriptor declares goes out at
+        // its own length; any other as it stands, for the device to judge.
+        std::size_t send = report.size();
+        const auto& declared = DeclaredFeatureLengths();
+        if (declared) {
+            const std::size_t own = (*declared)[report[0]];
+            if (own >= kMinFeatureLength && own < send) send = own;
+        }
+        std::vector<std::uint8_t> copy(report.begin(), report.begin() + static_cast<std::ptrdiff_t>(send));
         const int length = static_cast<int>(copy.size());
         return io_->Ioctl(fd_, HIDIOCSFEATURE(length), copy.data()) == length;
     } catch (const std::bad_alloc&) {

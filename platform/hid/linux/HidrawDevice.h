@@ -3,7 +3,8 @@
 // A feature report shorter than the buffer is complete when it is as long as its
 // report id's reports are declared (reports of one collection differ in length; the
 // buffer has the longest); the rest of the buffer is then zero, as on Windows. Anything
-// shorter is a failed read.
+// shorter is a failed read. A feature report is sent at its report id's declared length,
+// since the kernel passes any longer buffer on to the device whole.
 #pragma once
 
 #include <array>

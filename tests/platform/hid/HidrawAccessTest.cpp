@@ -133,6 +133,35 @@ TEST_F(HidrawAccessTest, ShorterReportIdsAreCompleteAtTheirDeclaredLength) {
     zp::CloseHandle(handle);
 }
 
+TEST_F(HidrawAccessTest, FeatureReportsAreSentAtTheirReportIdsDeclaredLength) {
+    FakeHidrawNode& node = kernel->nodes["/dev/hidraw3"];
+    // Feature report 1: three bytes; feature report 4: one byte. The buffer is 4 long.
+    node.descriptor = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0x85, 0x01, 0x95, 0x03,
+                       0x09, 0x12, 0xB1, 0x02, 0x85, 0x04, 0x95, 0x01, 0x09, 0x13, 0xB1, 0x02, 0xC0};
+    node.features[4] = {0x00};
+    const zp::Handle handle = OpenNode();
+    Device* device = zp::LookupHandleAs<Device>(handle);
+    struct Case {
+        std::vector<std::uint8_t> buffer;
+        unsigned long request;
+        std::vector<std::uint8_t> sent;
+    };
+    const Case cases[] = {
+        {{4, 0x44, 0, 0}, HIDIOCSFEATURE(2), {4, 0x44}},                  // shorter id: cut to its length
+        {{1, 0xAA, 0xBB, 0xCC}, HIDIOCSFEATURE(4), {1, 0xAA, 0xBB, 0xCC}},  // the longest: whole
+        {{7, 1, 0, 0}, HIDIOCSFEATURE(4), {7, 1, 0, 0}},                  // undeclared: as it stands
+        {{4, 0x45}, HIDIOCSFEATURE(2), {4, 0x45}},                        // already exact
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.buffer[0]));
+        device->SetFeature(c.buffer);
+        EXPECT_EQ(kernel->calls.back().request, c.request);
+        EXPECT_EQ(kernel->calls.back().sent, c.sent);
+    }
+    EXPECT_EQ(node.features[4], (std::vector<std::uint8_t>{0x45}));
+    zp::CloseHandle(handle);
+}
+
 TEST_F(HidrawAccessTest, UnnumberedReportsKeepByteZero) {
     FakeHidrawNode& node = kernel->nodes["/dev/hidraw3"];
     node.numbered = false;
