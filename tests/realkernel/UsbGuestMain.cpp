@@ -10,7 +10,7 @@
 
 #include "model/Classification.h"
 #include "platform/Handle.h"
-#include "platform/choice/BackendChoice.h"
+#include "backends/BackendChoice.h"
 #include "platform/hid/Access.h"
 #include "tests/realkernel/GuestChecks.h"
 #include "usbtopo/USBZellport.h"
