@@ -67,6 +67,14 @@ TEST_F(Names, MakeUniqueNameSkipsNamesOfOtherTilesOnly) {
     EXPECT_EQ(app->savedNames[2], "PC 5");
     app->MakeUniqueName(7);  // outside 0..3: nothing
     EXPECT_EQ(TileName(2), "PC 5");
+
+    // The first candidate is the tile's own name and nobody else's: it keeps it.
+    pcs[0].name = "PC 1";
+    pcs[1].name = "PC 2";
+    pcs[2].name = "PC 3";
+    app->MakeUniqueName(2);
+    EXPECT_EQ(TileName(2), "PC 3");
+    EXPECT_EQ(app->savedNames[2], "PC 3");
 }
 
 TEST_F(Names, LevelOneUsesItsOwnSectionAndLeavesLevelZero) {

@@ -68,6 +68,28 @@ TEST_F(StartUp, OverlongTokensAreCutAndThePathIsNotFollowed) {
     EXPECT_EQ(a.HubPathPorts(), std::nullopt);
 }
 
+// 254 characters are kept whole and followed; one more and the path is cut.
+TEST_F(StartUp, AHubPathOfExactly254CharactersIsFollowed) {
+    std::string path = "1001,4";
+    while (path.size() < 254) path += ",1,4";
+    ASSERT_EQ(path.size(), 254u);
+    for (const std::string& p : {path, "1" + path}) {
+        SCOPED_TRACE(p.size());
+        CSwitchApp& a = Start({"1", "2", QString::fromStdString(p)});
+        ASSERT_TRUE(started);
+        EXPECT_EQ(a.hubPath.size(), 254u);
+        const bool whole = p.size() == 254;
+        EXPECT_EQ(a.hubPathCut, !whole);
+        if (whole) {
+            EXPECT_EQ(a.HubPathPorts(), std::vector<std::int32_t>(63, 4));
+        } else {
+            EXPECT_EQ(a.HubPathPorts(), std::nullopt);
+        }
+        a.ExitInstance();
+        app.reset();
+    }
+}
+
 TEST_F(StartUp, HubPathMustBeWholePairsOfDownstreamPorts) {
     struct Case {
         const char* path;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
+#include <cstdio>
+#include <string>
 
 #include "model/Classification.h"
 
@@ -15,6 +18,16 @@ struct ClassCase {
 };
 
 class ClassifyDeviceTest : public ::testing::TestWithParam<ClassCase> {};
+
+// Case names the same in every build (the default prints the raw bytes of the case,
+// pointers included): the expected key, the class bytes, the subtype, the position.
+std::string ClassCaseName(const ::testing::TestParamInfo<ClassCase>& info) {
+    const ClassCase& c = info.param;
+    char bytes[16];
+    std::snprintf(bytes, sizeof bytes, "%02X%02X%02X", c.classBytes[0], c.classBytes[1], c.classBytes[2]);
+    return std::string(c.key) + "_" + bytes + "_Subtype" + std::to_string(c.subtype) + "_" +
+           std::to_string(info.index);
+}
 
 TEST_P(ClassifyDeviceTest, GivesKindAndBaseKey) {
     const ClassCase& c = GetParam();
@@ -53,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{{4, 0, 0}, 0, "Printer", KindGeneric, "BGeneric"},
         ClassCase{{5, 0, 0}, 0, "Hub", KindGeneric, "BGeneric"},
         ClassCase{{10, 0, 0}, 0, "Storage", KindGeneric, "BGeneric"},
-        ClassCase{{224, 1, 1}, 0, "Audio", KindGeneric, "BGeneric"}));
+        ClassCase{{224, 1, 1}, 0, "Audio", KindGeneric, "BGeneric"}),
+    ClassCaseName);
 
 struct NameCase {
     const char* name;
@@ -62,6 +76,16 @@ struct NameCase {
 };
 
 class ClassifyByNameTest : public ::testing::TestWithParam<NameCase> {};
+
+// The name itself, letters and digits only, then the position.
+std::string NameCaseName(const ::testing::TestParamInfo<NameCase>& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        name += c < 0x80 && std::isalnum(c) ? static_cast<char>(c) : '_';
+    }
+    return (name.empty() ? std::string("Empty") : name) + "_" + std::to_string(info.index);
+}
 
 TEST_P(ClassifyByNameTest, FirstKeywordInTableOrderWins) {
     const NameCase& c = GetParam();
@@ -92,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Keywords must be whole substrings; near misses and non-ASCII letters stay generic.
         NameCase{"Prin ter", KindGeneric, "BGeneric"},
         NameCase{"Sca\xC3\xB1", KindGeneric, "BGeneric"},
-        NameCase{"", KindGeneric, "BGeneric"}));
+        NameCase{"", KindGeneric, "BGeneric"}),
+    NameCaseName);
 
 TEST(DeviceKindTest, NormaliseKindKeepsKnownCodesOnly) {
     for (std::int32_t code = 0; code <= 10; ++code) EXPECT_EQ(NormaliseKind(code), code);

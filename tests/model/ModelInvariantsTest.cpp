@@ -31,6 +31,13 @@ protected:
         return {};
     }
 
+    // Hub ports that hold port index and are not shown as placed (state 2).
+    int UnassignedPortsHolding(std::int32_t port) const {
+        int count = 0;
+        for (const CPortRecord& p : doc.hubBox.ports) count += p.portIndex == port && p.state != 2;
+        return count;
+    }
+
     int SlotsShowing(std::int32_t port) const {
         int count = 0;
         for (const CPCRecord& pc : doc.pcs) {
@@ -46,6 +53,7 @@ TEST_F(ModelInvariantsTest, HoldAfterEveryOperation) {
     std::mt19937 random(20261218);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
 
+    int findable = 0;  // searches that had something to find
     for (int step = 0; step < 20000; ++step) {
         const int op = pick(0, 10);
         const std::int32_t index = pick(-2, 5);  // reaches past both ends
@@ -76,11 +84,20 @@ TEST_F(ModelInvariantsTest, HoldAfterEveryOperation) {
             case 5: ops.RemoveFromSlots(doc.hubBox.ports[other]); break;
             case 6: ops.ClearSlotsOfPort(index); break;
             case 7: {
+                // Whatever it answers must be true, and it must find what is there.
                 std::int32_t found = index;
                 std::int32_t slot = -1;
-                if (ops.FindDevice(found, slot) == 1) {
+                const std::int32_t answer = ops.FindDevice(found, slot);
+                if (answer == 1) {
                     ASSERT_EQ(doc.pcs[found].slots[slot].portIndex, index) << "step " << step;
+                } else if (found != -1) {
+                    ASSERT_EQ(doc.hubBox.ports[found].portIndex, index) << "step " << step;
+                    ASSERT_NE(doc.hubBox.ports[found].state, 2) << "step " << step;
+                } else {
+                    ASSERT_EQ(SlotsShowing(index), 0) << "step " << step;
+                    ASSERT_EQ(UnassignedPortsHolding(index), 0) << "step " << step;
                 }
+                if (SlotsShowing(index) > 0 || UnassignedPortsHolding(index) > 0) ++findable;
                 break;
             }
             case 8: ops.MarkHubUpstream(index); break;
@@ -92,6 +109,7 @@ TEST_F(ModelInvariantsTest, HoldAfterEveryOperation) {
         const std::string broken = BrokenInvariant();
         ASSERT_TRUE(broken.empty()) << "step " << step << " op " << op << ": " << broken;
     }
+    EXPECT_GT(findable, 100) << "the run rarely gave FindDevice something to find";
 }
 
 }  // namespace

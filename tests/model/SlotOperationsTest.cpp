@@ -166,4 +166,21 @@ TEST_F(SlotOperationsTest, FindDeviceExaminesComputersInTurn) {
     EXPECT_EQ(index, 2);
 }
 
+// Every computer and every slot, each reached only through its own position.
+TEST_F(SlotOperationsTest, FindDeviceReachesEverySlotOfEveryComputer) {
+    for (std::int32_t pc = 0; pc < 4; ++pc) {
+        for (std::int32_t port = 0; port < 4; ++port) {
+            ops.ResetModel();
+            ops.SetPortDevice(KindStorage, port, "Stick", "BStorage", 1, 3);
+            doc.hubBox.ports[port].state = 2;  // placed: the hub box does not answer
+            ops.PlaceDevice(pc, doc.hubBox.ports[port]);
+            std::int32_t index = port;
+            std::int32_t slot = -1;
+            EXPECT_EQ(ops.FindDevice(index, slot), 1) << "pc " << pc << " port " << port;
+            EXPECT_EQ(index, pc) << "pc " << pc << " port " << port;
+            EXPECT_EQ(slot, port) << "pc " << pc << " port " << port;
+        }
+    }
+}
+
 }  // namespace

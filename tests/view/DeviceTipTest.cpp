@@ -115,6 +115,24 @@ TEST_F(DeviceTip, StaysInsideTheViewKeepingItsWidth) {
     }
 }
 
+// A box whose right edge lands exactly on the client's right edge fits and stays; one
+// pixel further and it moves in.
+TEST_F(DeviceTip, ABoxEndingExactlyAtTheRightEdgeStays) {
+    const std::string text = "Exactly to the edge";
+    const int half = (Measure(text).cx + 10) / 2;
+    for (int past : {0, 1}) {
+        const int centre = 800 - half + past;
+        CSlotRecord slot;
+        slot.slotRect = Rect{centre - 20, 100, centre + 20, 150};
+        view.tipText = text;
+        view.tipDefaultPrinter = 0;
+        Show(&slot, nullptr);
+        EXPECT_EQ(view.tipRect.right, past == 0 ? 800 : 795) << past;
+        EXPECT_EQ(view.tipRect.right - view.tipRect.left, 2 * half) << past;
+        view.HideDeviceTip();
+    }
+}
+
 // Asked for a new box under nothing, it keeps what it had rather than reading a record
 // that is not there.
 TEST_F(DeviceTip, WithoutSlotOrPortChangesNothing) {
