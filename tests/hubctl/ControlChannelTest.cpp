@@ -96,6 +96,21 @@ TEST_F(ControlChannelTest, RangeGivesOneItemPerUsageAndTheSkippedUsageNeverReads
     EXPECT_EQ(device.writes.back(), (std::vector<std::uint8_t>{1, 0, 0x77, 0}));
 }
 
+// 19 + 16i for every port, not only the first, never causes a read of its own report;
+// the usages beside them do.
+TEST_F(ControlChannelTest, EachNeverReadAloneUsageLeavesItsReportUnread) {
+    for (std::uint8_t usage : {19, 35, 51, 67, 20, 36, 52, 68}) {
+        const bool readAlone = (usage - 19) % 16 != 0;
+        FakeFeatureDevice& device = Install(ReportPerUsage({18, usage}), 2);
+        HubFeatures features{};
+        ASSERT_EQ(GetDEDOruFeatures(handle, &features), 1) << int{usage};
+        EXPECT_EQ(device.readIds, readAlone ? (std::vector<std::uint8_t>{1, 2}) : (std::vector<std::uint8_t>{1}))
+            << int{usage};
+        zp::CloseHandle(handle);
+        handle = nullptr;
+    }
+}
+
 TEST_F(ControlChannelTest, OneFailedReadOfSeveralFailsTheCallAndLeavesTheRecord) {
     FakeFeatureDevice& device = Install(ReportPerUsage({18, 26, 34, 42, 236}), 2);
     device.SetByte(1, 1, 0x09);

@@ -184,6 +184,23 @@ TEST_F(Descriptors, NoLanguageListMeansNoProductString) {
     EXPECT_EQ(a.name, "LaserJet 1020 (database)");
 }
 
+// A printer whose product string is empty keeps its installed description: an empty
+// text would only blank out a good name.
+TEST_F(Descriptors, AnEmptyProductStringKeepsThePrintersDescription) {
+    InstallIntercepted([&](usb::Hub& inner, std::uint32_t port, std::uint16_t wValue, std::uint16_t wIndex,
+                           std::span<std::uint8_t> data) -> std::optional<std::size_t> {
+        if ((wValue >> 8) == 3 && (wValue & 0xFF) != 0) {
+            const std::uint8_t empty[] = {2, 3};
+            std::copy(std::begin(empty), std::end(empty), data.begin());
+            return sizeof empty;
+        }
+        return inner.DescriptorRequest(port, wValue, wIndex, data);
+    });
+    PortAnswer a = QueryPort(SwitchHub(), 3);
+    EXPECT_EQ(a.classBytes[0], 7);
+    EXPECT_EQ(a.name, "LaserJet 1020 (database)");
+}
+
 // Every description lands in the same library buffer: the text a caller was given is
 // good only until the next call, and a call that finds nothing leaves it empty.
 TEST_F(Descriptors, DescriptionsShareOneBuffer) {

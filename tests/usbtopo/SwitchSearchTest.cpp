@@ -9,6 +9,22 @@ namespace {
 
 class SwitchSearch : public UsbTreeFixture {};
 
+// A backend whose tree loops: the hub on port 4 of hub 1-2 is hub 1-2 itself.
+class LoopingHost : public usb::Host {
+public:
+    explicit LoopingHost(usb::Host& inner) : inner_(inner) {}
+    Handle OpenHostController(int index) override { return inner_.OpenHostController(index); }
+    Handle OpenHub(std::string_view name) override {
+        if (name != "1-2.4") return inner_.OpenHub(name);
+        ++loops;
+        return inner_.OpenHub("1-2");
+    }
+    int loops = 0;
+
+private:
+    usb::Host& inner_;
+};
+
 TEST_F(SwitchSearch, MissingControllerGivesNullAndLeavesThePortCountAlone) {
     InstallTree("switch-on-root-port-3.tree");
     std::int32_t ports = 0;
@@ -94,6 +110,41 @@ TEST_F(SwitchSearch, HubWhoseNameCannotBeReadIsSkipped) {
     EXPECT_FALSE(unbound.handle);
     EXPECT_EQ(unbound.classBytes[0], 9);
     EXPECT_EQ(unbound.name, "Unbound Hub");
+}
+
+// The search gives up on a tree that loops, a little deeper than USB allows, and
+// closes every hub it opened on the way.
+TEST_F(SwitchSearch, ATreeThatLoopsEndsTheSearchAtTheDepthLimit) {
+    InstallTree("search-two-levels.tree");
+    LoopingHost looping(*host_);
+    installed_.reset();
+    installed_.emplace(Backends{&looping, database_.get(), &hid_, nullptr});
+    std::int32_t ports = 0;
+    ReturnedHandle root = OpenRootHub(0, ports);
+    ASSERT_TRUE(root);
+    PortAnswer a = QueryPort(root.get(), 2);
+    EXPECT_EQ(a.status, PortOtherHub);
+    EXPECT_FALSE(a.handle);
+    EXPECT_GE(looping.loops, 5);
+    EXPECT_LE(looping.loops, 10);
+}
+
+// Four plain hubs and then the switch hub: as deep as a USB tree goes, and found.
+TEST_F(SwitchSearch, TheSwitchBehindFourPlainHubsIsFound) {
+    std::string tree = "device usb1 vid=1d6b pid=0002 class=09 maxchild=1\n  iface 0 09/00/00 driver=hub\n";
+    std::string name = "1-1";
+    for (int level = 0; level < 4; ++level, name += ".1")
+        tree += "device " + name + " vid=05e3 pid=0608 class=09 maxchild=4\n  iface 0 09/00/00 driver=hub\n";
+    tree += "device " + name + " vid=1209 pid=0007 class=09 maxchild=5\n  iface 0 09/00/00 driver=hub\n";
+    tree += "device " + name + ".2 vid=0781 pid=5567 strings=1,2,3 product=\"Deep down\"\n"
+            "  iface 0 08/06/50 driver=usb-storage\n";
+    std::string error;
+    ASSERT_TRUE(BuildUsbTree(tree, scratch_.path() / "sys", error)) << error;
+    Install(scratch_.path() / "sys");
+    FoundSwitch s = FindSwitch();
+    ASSERT_TRUE(s.hub);
+    EXPECT_EQ(s.rootPort, 1);
+    EXPECT_EQ(DeviceName(s.hub.get(), 2), "Deep down");
 }
 
 TEST_F(SwitchSearch, TreeWithoutTheSwitchFindsNothing) {

@@ -197,6 +197,54 @@ TEST(ParserItems, UsageValuesRoundTripThroughBitFields) {
     EXPECT_EQ(value, 0x80000001u);  // raw, no sign extension
 }
 
+// One main item of four 3-bit elements with a usage each, then a range of eight usages
+// over three 3-bit elements: the report ends 3 bits into its fourth byte.
+TEST(ParserItems, NarrowElementsOfOneMainItemAndAShortRangePackBitByBit) {
+    const auto data = ParseReportDescriptor(Join({kOpen,
+        {0x15, 0x00, 0x25, 0x07, 0x75, 0x03,
+         0x95, 0x04, 0x09, 0x01, 0x09, 0x02, 0x09, 0x03, 0x09, 0x04, 0xB1, 0x02,
+         0x95, 0x03, 0x19, 0x20, 0x29, 0x27, 0xB1, 0x02},
+        kClose}));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->caps().featureReportByteLength, 4);  // 8 + 12 + 9 bits, rounded up
+    const auto caps = data->valueCaps(ReportType::Feature);
+    ASSERT_EQ(caps.size(), 5u);
+    const struct {
+        std::uint16_t usage;
+        std::uint16_t bytePosition;
+        std::uint8_t bitPosition;
+        std::uint16_t reportCount;
+    } fields[] = {{0x01, 1, 0, 1}, {0x02, 1, 3, 1}, {0x03, 1, 6, 1}, {0x04, 2, 1, 1}, {0x20, 2, 4, 3}};
+    for (const auto& f : fields) {
+        const zp::hid::ReportCap* cap = nullptr;
+        for (const auto& c : caps) cap = c.usageMin == f.usage ? &c : cap;
+        ASSERT_NE(cap, nullptr) << f.usage;
+        EXPECT_EQ(cap->bytePosition, f.bytePosition) << f.usage;
+        EXPECT_EQ(cap->bitPosition, f.bitPosition) << f.usage;
+        EXPECT_EQ(cap->bitSize, 3) << f.usage;
+        EXPECT_EQ(cap->reportCount, f.reportCount) << f.usage;
+    }
+
+    const std::pair<std::uint16_t, std::uint32_t> values[] = {
+        {0x01, 5}, {0x02, 3}, {0x03, 6}, {0x04, 1}, {0x20, 7}, {0x21, 2}, {0x22, 4}};
+    Bytes report(4, 0);
+    for (const auto& [usage, value] : values)
+        ASSERT_EQ(data->SetUsageValue(ReportType::Feature, 0xFF00, 0, usage, value, report), UsageStatus::Success)
+            << usage;
+    EXPECT_EQ(report, (Bytes{0x00, 0x9D, 0x73, 0x11}));
+    for (const auto& [usage, value] : values) {
+        std::uint32_t got = 99;
+        ASSERT_EQ(data->GetUsageValue(ReportType::Feature, 0xFF00, 0, usage, got, report), UsageStatus::Success)
+            << usage;
+        EXPECT_EQ(got, value) << usage;
+    }
+    // The range names eight usages, but only three have a field.
+    std::uint32_t got = 99;
+    EXPECT_EQ(data->GetUsageValue(ReportType::Feature, 0xFF00, 0, 0x23, got, report), UsageStatus::UsageNotFound);
+    EXPECT_EQ(data->SetUsageValue(ReportType::Feature, 0xFF00, 0, 0x27, 1, report), UsageStatus::UsageNotFound);
+    EXPECT_EQ(report, (Bytes{0x00, 0x9D, 0x73, 0x11}));
+}
+
 TEST(ParserItems, GetAndSetRefuseWhatDoesNotFit) {
     const auto numbered = ParseReportDescriptor(Join({kOpen, kByteFields,
         {0x85, 0x01, 0x09, 0x10, 0xB1, 0x02, 0x85, 0x02, 0x09, 0x11, 0xB1, 0x02}, kClose}));

@@ -113,6 +113,9 @@ TEST_F(PrivateProfile, NullSectionOrKeyListsNames) {
     EXPECT_EQ(Get("A", nullptr), std::string("x\0yy\0", 5));
     // Cut short: still two terminators inside the buffer.
     EXPECT_EQ(Get("A", nullptr, "", 4), std::string("x\0y", 3).substr(0, 2));
+    // "A\0B\0" and the list's own terminator take exactly 5 bytes; one fewer cuts B.
+    EXPECT_EQ(Get(nullptr, nullptr, "", 5), std::string("A\0B\0", 4));
+    EXPECT_EQ(Get(nullptr, nullptr, "", 4), std::string("A\0", 2));
 }
 
 TEST_F(PrivateProfile, RefusesTextThatWouldBreakTheLines) {
