@@ -132,7 +132,11 @@ void CMainFrame::OnTimer(std::int32_t timerId) {
 // brought back from work-offline; claimCount counts the claims in a row.
 void CMainFrame::ClaimForWaitingJob(zp::Handle controller, bool byJobCount) {
     if (ClaimPrinterPort(controller) == 1) {
-        if (byJobCount) ResumeDefaultPrinterEnum();
+        if (byJobCount) {
+            ResumeDefaultPrinterEnum();
+        } else {
+            ResumeDefaultPrinter();
+        }
         claimCount += 1;
     } else if (claimCount > 0) {
         claimCount = 0;
