@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 
@@ -10,6 +11,7 @@
 #include "app/MenuResources.h"
 #include "app/ProgramIcon.h"
 #include "view/CUSBView.h"
+#include "view/ViewGestures.h"
 
 CMainFrame::CMainFrame(CSwitchApp* app, QWidget* parent)
     : QMainWindow(parent,
@@ -33,6 +35,7 @@ bool CMainFrame::OnCreate(CUSBDoc* document) {
     setCentralWidget(childFrame_);
     PlaceMainWindow();
     if (CUSBView* view = activeView()) {
+        new ViewGestures(view);  // owned by the view
         view->OnInitialUpdate();
         view->OnActivateView(true, view, nullptr);
     }
@@ -54,6 +57,9 @@ void CMainFrame::BuildMenus() {
             QObject::connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
             if (command == kCommandHelpContents) helpContents_ = action;
         }
+        QObject::connect(popup, &QMenu::aboutToShow, this, [this, popup] {
+            for (QAction* action : popup->actions()) action->setEnabled(CommandEnabled(action->data().toUInt()));
+        });
     }
     // The help key works wherever the focus is in the window.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -65,13 +71,31 @@ void CMainFrame::BuildMenus() {
     QObject::connect(quit, &QShortcut::activated, this, [this] { close(); });
 }
 
+namespace {
+
+bool IsComputerNameCommand(std::uint32_t commandId) {
+    return commandId >= CMainFrame::kCommandComputerName1 && commandId < CMainFrame::kCommandComputerName1 + 4;
+}
+
+}  // namespace
+
+bool CMainFrame::CommandEnabled(std::uint32_t commandId) const {
+    // Names can be given only to computers that are shown.
+    if (IsComputerNameCommand(commandId)) return notConnected == 0;
+    return true;
+}
+
 void CMainFrame::OnCommand(std::uint32_t commandId) {
-    if (app_ == nullptr) return;
+    if (app_ == nullptr || !CommandEnabled(commandId)) return;
+    if (IsComputerNameCommand(commandId)) {
+        if (CUSBView* view = activeView()) view->OpenNameEdit(std::int32_t(commandId - kCommandComputerName1), false);
+        return;
+    }
     switch (commandId) {
         case kCommandAbout: app_->OnAppAbout(); break;
         case kCommandHelpContents: ShowHelpContents(); break;
         case kCommandExit: close(); break;
-        default: break;  // the Edit commands belong to the view's renaming
+        default: break;
     }
 }
 

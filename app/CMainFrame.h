@@ -68,8 +68,10 @@ public:
     void StartTimer();
     void StopTimer();
     bool TimerRunning() const { return monitorTimer_.isActive(); }
-    // Runs a menu command as the menus send it.
+    // Runs a menu command as the menus send it; a disabled command does nothing.
     void OnCommand(std::uint32_t commandId);
+    // Whether a command is enabled now (the menus ask when they open).
+    bool CommandEnabled(std::uint32_t commandId) const;
 
     // The monitor (its own folder): the timer handler and the window-message hook.
     void OnTimer(std::int32_t timerId);

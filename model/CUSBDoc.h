@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "model/CHubBox.h"
 #include "model/CPCRecord.h"
 
+class CSwitchApp;
 namespace zp::gdi { class DeviceContext; }
 namespace zp::view { struct DrawInputs; }
 
@@ -19,6 +21,9 @@ public:
 
     // Defined by the view: the four tiles, then the hub box.
     void DrawSwitch(zp::gdi::DeviceContext& dc, const zp::view::DrawInputs& inputs);
+    // Defined by the view's gestures: brings the window for the switch on downstream
+    // port portIndex forward, or starts one.
+    void OpenCascadeWindow(CSwitchApp& app, std::int32_t portIndex);
 
     CHubBox hubBox;
     std::array<CPCRecord, 4> pcs;

@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 
 #include "platform/gdi/DeviceContext.h"
+#include "view/CNameEdit.h"
 #include "view/QtRect.h"
 
 using zp::view::ToQRect;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QImage>
-#include <QLineEdit>
 #include <QPoint>
 #include <QRegion>
 #include <QWidget>
@@ -22,9 +21,11 @@
 #include "view/ViewInputs.h"
 
 class CMainFrame;
+class CNameEdit;
 class CUSBDoc;
 class CSlotRecord;
 class CPortRecord;
+struct SwitchAppState;
 namespace zp::gdi { class DeviceContext; class Bitmap; }
 
 class CUSBView : public QWidget, public RepaintSink {
@@ -77,6 +78,34 @@ public:
     void setInputs(const zp::view::ViewInputs& inputs) { fallbackInputs_ = inputs; }
     // What the records' drawing members read, for callers that draw one element at once.
     zp::view::DrawInputs drawInputs() const;
+    // The application's shared state through the main frame; none without one.
+    SwitchAppState* appState() const;
+    // A message box owned by the view, text from the string table; -1 without an application.
+    std::int32_t ShowMessage(std::uint32_t stringId, std::uint32_t type);
+
+    // Renaming: the box over computer index's label. Returns -1, or, only when chained
+    // and index cannot be edited, the next index to try.
+    std::int32_t OpenNameEdit(std::int32_t index, bool chained);
+    // A left press outside the open box: finishes the rename. False when the click is
+    // consumed (the box's window was already gone, or the name was refused).
+    bool FinishRenameOnClick(QPoint point);
+
+    // The gestures, as the window messages bring them (flags: the key state).
+    void OnLButtonDown(std::uint32_t flags, QPoint point);
+    void OnMouseMove(std::uint32_t flags, QPoint point);
+    void OnLButtonUp(std::uint32_t flags, QPoint point);
+    void OnKeyDown(std::uint32_t keyCode);
+    void OnRButtonDown(std::uint32_t flags, QPoint point);
+    void OnLButtonDblClk(std::uint32_t flags, QPoint point);
+
+    // The interaction stops the monitor timer while a press or drag is under way; every
+    // restart also forgets the grab offset.
+    void StopMonitorTimer();
+    void RestartMonitorTimer();
+
+    // One frame of drag feedback at point: the saved client area back, then the
+    // picture and its label.
+    void DrawDragFeedback(QPoint point);
 
     // Paints from the frame layer and the picture cache (off: everything drawn afresh,
     // which must give the same pixels).
@@ -94,7 +123,20 @@ public:
     CPortRecord* dragPort = nullptr;
 
     // Rendering fields.
-    std::unique_ptr<QLineEdit> renameEdit;  // the in-place name edit box, or none
+    std::unique_ptr<CNameEdit> renameEdit;  // the in-place name edit box, or none
+
+    // Interaction fields.
+    std::int32_t dragArmed = 0;
+    std::int32_t dragging = 0;
+    std::int32_t dragMissed = 0;
+    std::int32_t dragSourcePC = -1;
+    Rect dragSourceRect{};
+    QPoint grabOffset;     // pointer minus the top-left of dragSourceRect at the start
+    QPoint lastDragPoint;  // (0, 0) before the first picture is drawn
+    std::int32_t dragPictureId = 0;
+    QImage dragBitmap;  // the client area as it was when the drag began
+    std::int32_t rightClickBusy = 0;
+    std::int32_t doubleClickBusy = 0;
 
     Rect tipRect{};
     zp::FixedString<255> tipText;

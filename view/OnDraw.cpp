@@ -8,6 +8,7 @@
 
 #include "model/CUSBDoc.h"
 #include "platform/gdi/DeviceContext.h"
+#include "view/CNameEdit.h"
 #include "res/strings/StringTable.h"
 #include "view/ViewFonts.h"
 

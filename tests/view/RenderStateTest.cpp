@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QLineEdit>
 
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "tests/view/PixelProbe.h"
 #include "tests/view/RenderFixture.h"
+#include "view/CNameEdit.h"
 #include "view/ViewFonts.h"
 
 namespace {
@@ -180,7 +180,7 @@ TEST_F(RenderedState, NotConnectedMessageReplacesTheNames) {
         measure.SelectFont(zp::view::ViewFont(screenWidth));
         const zp::gdi::Size extent = measure.GetTextExtent(message);
 
-        view.renameEdit = std::make_unique<QLineEdit>(&view);
+        view.renameEdit = std::make_unique<CNameEdit>(&view);
         const QImage image = Render(800, 500, screenWidth);
         EXPECT_EQ(view.renameEdit, nullptr);
 

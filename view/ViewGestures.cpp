@@ -1,0 +1,55 @@
+#include "view/ViewGestures.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "view/CUSBView.h"
+#include "view/KeyState.h"
+
+using namespace zp::view;
+
+ViewGestures::ViewGestures(CUSBView* view) : QObject(view), view_(view) {
+    // Keys reach the view once it was clicked: Escape ends a drag.
+    view->setFocusPolicy(Qt::ClickFocus);
+    view->setMouseTracking(true);  // movement without a button is hover
+    view->installEventFilter(this);
+}
+
+ViewGestures::~ViewGestures() = default;
+
+std::uint32_t ViewGestures::KeyState(const QMouseEvent& event) {
+    std::uint32_t flags = 0;
+    const Qt::MouseButtons buttons = event.buttons();
+    if (buttons & Qt::LeftButton) flags |= kMkLButton;
+    if (buttons & Qt::RightButton) flags |= kMkRButton;
+    if (buttons & Qt::MiddleButton) flags |= kMkMButton;
+    if (event.modifiers() & Qt::ShiftModifier) flags |= kMkShift;
+    if (event.modifiers() & Qt::ControlModifier) flags |= kMkControl;
+    return flags;
+}
+
+bool ViewGestures::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != view_) return false;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                view_->OnLButtonDown(KeyState(*mouse), mouse->position().toPoint());
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) view_->OnLButtonUp(KeyState(*mouse), mouse->position().toPoint());
+            return true;
+        }
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Escape) return false;
+            view_->OnKeyDown(kVkEscape);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
