@@ -103,6 +103,16 @@ public:
     void StopMonitorTimer();
     void RestartMonitorTimer();
 
+    // Parts of the gestures.
+    void StartSlotDrag(std::int32_t pc, std::int32_t slotIndex, QPoint point);
+    void StartPortDrag(std::int32_t portIndex, QPoint point);
+    void DropSlotOnPC(std::int32_t pc);
+    void DropPortOnPC(std::int32_t pc);
+    void DropSlotInHubBox();
+    void OnHover(QPoint point);
+    void ArmDefaultPrinterTip(CPortRecord& port, std::int32_t portIndex);
+    void ClaimDefaultPrinter(std::int32_t portIndex);
+
     // One frame of drag feedback at point: the saved client area back, then the
     // picture and its label.
     void DrawDragFeedback(QPoint point);

@@ -1,11 +1,148 @@
-// Left release: the end of a press, and of a drag if one was under way.
+// Left release: the end of a press, and the drop of a drag if one was under way: onto a
+// computer's tile (the switch connects the port to it) or into the hub box (the device
+// is released, the port stays where it is).
 #include "view/CUSBView.h"
 
-void CUSBView::OnLButtonUp(std::uint32_t, QPoint) {
+#include <string_view>
+
+#include "app/CMainFrame.h"
+#include "app/CSwitchApp.h"
+#include "hubctl/ZellportHID.h"
+#include "model/CUSBDoc.h"
+#include "model/SwitchValues.h"
+#include "platform/ui/MessageBox.h"
+#include "res/strings/StringTable.h"
+#include "view/PictureKeys.h"
+#include "view/SwitchSession.h"
+
+using zp::view::IsPrinterKey;
+using zp::view::IsScannerKey;
+using zp::view::IsHubKey;
+
+namespace {
+
+constexpr bool IsPortIndex(std::int32_t i) { return i >= 0 && i < 4; }
+
+
+}  // namespace
+
+void CUSBView::OnLButtonUp(std::uint32_t, QPoint point) {
     dragArmed = 0;
-    // Whatever the outcome, the source is forgotten.
+    if (dragging != 0 && document_ != nullptr) {
+        releaseMouse();
+        dragging = 0;
+        InvalidateAll();
+        int pc = 0;
+        if (HitTestPC(point, pc)) {
+            // Onto a computer that is not there, or back onto its own tile: nothing.
+            if (document_->pcs[pc].connected == 0) {
+            } else if (pc == dragSourcePC) {
+                dragSourcePC = -1;
+            } else if (dragSlot != nullptr) {
+                DropSlotOnPC(pc);
+            } else if (dragPort != nullptr) {
+                DropPortOnPC(pc);
+            }
+        } else if (HitTestHubBox(point) && dragSlot != nullptr) {
+            DropSlotInHubBox();
+        }
+    }
+    // Whatever the outcome, the source is forgotten, the source computer too: a hub-box
+    // drag keeps it, and one left from a slot dropped nowhere would refuse a later drop
+    // onto that computer.
     dragSlot = nullptr;
     dragPort = nullptr;
+    dragSourcePC = -1;
     dragMissed = 0;
     RestartMonitorTimer();
+}
+
+void CUSBView::DropSlotOnPC(std::int32_t pc) {
+    CSwitchApp* app = mainFrame_->app();
+    CSlotRecord& slot = *dragSlot;
+    const std::int32_t i = slot.portIndex;
+    if (IsScannerKey(slot.pictureKey.view())) {
+        if (ShowMessage(zp::res::kIdsScannerBusy, zp::ui::kMessageInformation | zp::ui::kMessageYesNo) !=
+            zp::ui::kResultYes) {
+            dragSourcePC = -1;
+            return;
+        }
+        InvalidateRect(slot.slotRect);
+    }
+    if (IsPortIndex(i)) app->portPending[i] = pc + 1;
+    if (mainFrame_->CopySlot(pc, slot, 0) == 0) {
+        dragSourcePC = -1;
+        return;
+    }
+    slot.state = 0;
+    slot.pictureKey.clear();
+    dragSourcePC = -1;
+    RedrawNow();
+
+    // The model already shows the device on the new computer; if the switch cannot be
+    // told, the monitor's next pass puts the picture back in line with it.
+    {
+        SwitchSession session(*app);
+        if (!session.IsOpen()) return;
+        if (!IsPortIndex(i) || SetDEDOruFeatures(session.controller(), SwitchValues::AssignUsage(i), pc + 1) != 1) {
+            return;
+        }
+        RecordOwner(session.controller(), pc);
+    }
+    app->portSelectedPC[i] = pc;
+    app->portRedMark[i] = 0;
+    slot.portIndex = -1;
+}
+
+void CUSBView::DropPortOnPC(std::int32_t pc) {
+    CSwitchApp* app = mainFrame_->app();
+    CPortRecord& port = *dragPort;
+    const std::int32_t i = port.portIndex;
+    if (IsPortIndex(i)) app->portPending[i] = pc + 1;
+    if (mainFrame_->PlaceDevice(pc, port) == 0) {
+        dragSourcePC = -1;
+        return;
+    }
+    port.state = 2;
+    dragSourcePC = -1;
+    RedrawNow();
+    {
+        SwitchSession session(*app);
+        if (!session.IsOpen()) return;
+        if (IsPortIndex(i)) SetDEDOruFeatures(session.controller(), SwitchValues::AssignUsage(i), pc + 1);
+        RecordOwner(session.controller(), pc);
+    }
+    if (IsPortIndex(i)) {
+        app->portSelectedPC[i] = pc;
+        app->portRedMark[i] = 0;
+    }
+}
+
+// Back into the hub box: the owner is cleared, no assign request is sent, so the port
+// stays switched to the computer that has it.
+void CUSBView::DropSlotInHubBox() {
+    CSwitchApp* app = mainFrame_->app();
+    CSlotRecord& slot = *dragSlot;
+    const std::int32_t i = slot.portIndex;
+    if (IsPortIndex(i)) {
+        app->portPending[i] = 0;
+        CPortRecord& port = document_->hubBox.ports[i];
+        port.state = 1;
+        if (slot.pictureKey.view().starts_with("R") && !port.pictureKey.empty()) {
+            std::string blue(port.pictureKey.view());
+            blue[0] = 'B';
+            port.pictureKey = blue;
+        }
+    }
+    slot.state = 0;
+    slot.pictureKey.clear();
+    RedrawNow();
+    ClearOwner();
+    if (IsPortIndex(i)) {
+        app->portOwner[i] = 0;
+        app->portRedMark[i] = 0;
+    }
+    slot.portIndex = -1;
+    slot.defaultPrinter = 0;
+    dragSourcePC = -1;
 }

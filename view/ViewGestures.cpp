@@ -35,12 +35,28 @@ bool ViewGestures::eventFilter(QObject* watched, QEvent* event) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton) {
                 view_->OnLButtonDown(KeyState(*mouse), mouse->position().toPoint());
+            } else if (mouse->button() == Qt::RightButton) {
+                view_->OnRButtonDown(KeyState(*mouse), mouse->position().toPoint());
             }
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            view_->OnMouseMove(KeyState(*mouse), mouse->position().toPoint());
             return true;
         }
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton) view_->OnLButtonUp(KeyState(*mouse), mouse->position().toPoint());
+            return true;
+        }
+        // A quick second right click is a right double click, which the view ignores,
+        // as the window messages have it.
+        case QEvent::MouseButtonDblClick: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                view_->OnLButtonDblClk(KeyState(*mouse), mouse->position().toPoint());
+            }
             return true;
         }
         case QEvent::KeyPress: {

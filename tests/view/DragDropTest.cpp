@@ -1,0 +1,351 @@
+// The gestures on program instances of simulated computers: what the model shows and
+// what is written to the switch, in order.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <sstream>
+
+#include "app/SimAppFixture.h"
+#include "model/SwitchValues.h"
+#include "platform/gdi/Bitmap.h"
+#include "tests/view/RecordingHid.h"
+#include "usbtopo/USBZellport.h"
+
+namespace {
+
+QPoint Centre(const Rect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+
+// What the picture shows: every slot and port, its state and key.
+std::string ModelPicture(const CUSBDoc& doc) {
+    std::ostringstream s;
+    for (const CPCRecord& pc : doc.pcs) {
+        for (const CSlotRecord& slot : pc.slots) s << slot.state << slot.pictureKey.view() << slot.portIndex << ' ';
+        s << "| ";
+    }
+    for (const CPortRecord& port : doc.hubBox.ports) s << port.state << port.pictureKey.view() << ' ';
+    return s.str();
+}
+
+class DragDrop : public SimAppFixture {
+protected:
+    // Computer 1 of four with a scanner on the switch's first port; what it writes from
+    // now on is recorded.
+    void StartComputerOne(const std::function<void()>& setUp = {}) {
+        Plug("1", "scanner");
+        if (setUp) setUp();
+        StartOn(1);
+        ASSERT_TRUE(started);
+        recorder = std::make_unique<RecordingHidAccess>(Computer(1).backends().hidAccess);
+        app->backends.hidAccess = recorder.get();
+        view = app->activeView();
+        view->CalcLayout();
+        doc = app->document();
+        app->messageBox = [this](QWidget*, const std::string& text, const std::string& caption, std::uint32_t type) {
+            messages.push_back({text, caption, type});
+            return answer;
+        };
+    }
+    void Drag(QPoint from, QPoint to) {
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(view, from + QPoint(2, 2));
+        QTest::mouseMove(view, to);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    }
+    QPoint Port(int k) const { return Centre(doc->hubBox.ports[k].portRect); }
+    QPoint Slot(int pc, int j) const { return Centre(doc->pcs[pc].slots[j].slotRect); }
+    QPoint Tile(int pc) const {
+        const Rect& f = doc->pcs[pc].frameRect;
+        return QPoint((f.left + f.right) / 2, f.top + 5);
+    }
+    QPoint HubBoxEdge() const {
+        const Rect& b = doc->hubBox.boxRect;
+        return QPoint(b.left + 3, b.top + 3);
+    }
+    // The drag state is back where a new drag starts from.
+    void ExpectIdle() {
+        EXPECT_EQ(view->dragArmed, 0);
+        EXPECT_EQ(view->dragging, 0);
+        EXPECT_EQ(view->dragMissed, 0);
+        EXPECT_EQ(view->dragSlot, nullptr);
+        EXPECT_EQ(view->dragPort, nullptr);
+        EXPECT_EQ(view->dragSourcePC, -1);
+        EXPECT_EQ(view->grabOffset, QPoint(0, 0));
+        EXPECT_TRUE(app->mainFrame()->TimerRunning());
+    }
+
+    std::int32_t answer = zp::ui::kResultYes;  // to every question
+    std::unique_ptr<RecordingHidAccess> recorder;
+    CUSBView* view = nullptr;
+    CUSBDoc* doc = nullptr;
+};
+
+TEST_F(DragDrop, FromTheHubBoxOntoComputerThreeThenBack) {
+    StartComputerOne();
+    ASSERT_EQ(doc->hubBox.ports[0].state, 1) << ModelPicture(*doc);
+    ASSERT_EQ(doc->hubBox.ports[0].pictureKey, "BScanner");
+
+    QTest::mousePress(view, Qt::LeftButton, {}, Port(0));
+    EXPECT_FALSE(app->mainFrame()->TimerRunning()) << "stopped from the press";
+    QTest::mouseMove(view, Port(0) + QPoint(2, 2));
+    EXPECT_EQ(view->dragging, 1);
+    EXPECT_EQ(view->dragPort, &doc->hubBox.ports[0]);
+    QTest::mouseMove(view, Tile(2));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, Tile(2));
+
+    EXPECT_EQ(recorder->sent, (std::vector<SentReport>{{27, 3}, {26, 0x67}})) << "assign request, then the owner";
+    EXPECT_EQ(SwitchedTo(0), 3);
+    EXPECT_EQ(DeviceValue(0), 0x67u);
+    EXPECT_EQ(doc->pcs[2].slots[0].state, 1);
+    EXPECT_EQ(doc->pcs[2].slots[0].pictureKey, "BScanner");
+    EXPECT_EQ(doc->hubBox.ports[0].state, 2);
+    EXPECT_EQ(app->portSelectedPC[0], 2);
+    EXPECT_EQ(app->portPending[0], 3);
+    ExpectIdle();
+
+    // Back into the hub box: only the cleared owner; the port stays with computer 3.
+    recorder->sent.clear();
+    Drag(Slot(2, 0), HubBoxEdge());
+    EXPECT_EQ(recorder->sent, (std::vector<SentReport>{{26, 0x07}}));
+    EXPECT_EQ(SwitchedTo(0), 3);
+    EXPECT_EQ(DeviceValue(0), 0x07u);
+    EXPECT_EQ(doc->pcs[2].slots[0].state, 0);
+    EXPECT_EQ(doc->hubBox.ports[0].state, 1);
+    EXPECT_EQ(app->portOwner[0], 0);
+    ExpectIdle();
+}
+
+TEST_F(DragDrop, DropsThatChangeNothingAndTheNextDragStartsClean) {
+    StartComputerOne();
+    Drag(Port(0), Tile(1));  // the scanner now shows on computer 2
+    ASSERT_EQ(doc->pcs[1].slots[0].state, 1);
+    doc->pcs[3].connected = 0;  // computer 4 is not there
+    struct Case {
+        const char* what;
+        QPoint from;
+        QPoint to;
+    };
+    const Case cases[] = {
+        {"a slot onto its own tile", Slot(1, 0), Tile(1)},
+        {"a slot onto a computer that is not connected", Slot(1, 0), Tile(3)},
+        {"a slot nowhere", Slot(1, 0), QPoint(2, 2)},
+        {"a slot between the tiles", Slot(1, 0), QPoint(doc->pcs[1].frameRect.right + 2, Tile(1).y())},
+        {"the hub box's port nowhere", Port(0), QPoint(2, 2)},
+    };
+    doc->hubBox.ports[1] = doc->hubBox.ports[0];
+    doc->hubBox.ports[1].state = 1;
+    doc->hubBox.ports[1].portIndex = 1;
+    doc->hubBox.ports[1].portRect = doc->hubBox.ports[1].portRect;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder->sent.clear();
+        const std::string before = ModelPicture(*doc);
+        const std::uint32_t value = DeviceValue(0);
+        Drag(c.from, c.to);
+        EXPECT_TRUE(recorder->sent.empty());
+        EXPECT_EQ(ModelPicture(*doc), before);
+        EXPECT_EQ(DeviceValue(0), value);
+        ExpectIdle();
+    }
+    // And a real drop still works after them.
+    recorder->sent.clear();
+    Drag(Slot(1, 0), Tile(0));
+    EXPECT_EQ(recorder->sent, (std::vector<SentReport>{{27, 1}, {26, 0x27}}));
+    EXPECT_EQ(doc->pcs[0].slots[0].state, 1);
+    ExpectIdle();
+}
+
+TEST_F(DragDrop, OnlyTheLeftButtonAloneDragsAndOnlyAListedPictureStarts) {
+    StartComputerOne();
+    QTest::mousePress(view, Qt::LeftButton, {}, Port(0));
+    QMouseEvent shifted(QEvent::MouseMove, QPointF(Port(0) + QPoint(3, 3)), QPointF(view->mapToGlobal(Port(0))),
+                        Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(view, &shifted);
+    EXPECT_EQ(view->dragging, 0) << "left and Shift do not drag";
+    EXPECT_EQ(view->dragArmed, 1);
+    QTest::mouseMove(view, Port(0) + QPoint(4, 4));
+    EXPECT_EQ(view->dragging, 1);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(2, 2));
+    ExpectIdle();
+
+    doc->hubBox.ports[0].pictureKey = "BWeird";
+    QTest::mousePress(view, Qt::LeftButton, {}, Port(0));
+    QTest::mouseMove(view, Port(0) + QPoint(2, 2));
+    EXPECT_EQ(view->dragging, 0) << "no picture, no drag";
+    EXPECT_EQ(view->dragArmed, 1) << "a refused start stays armed";
+    QTest::mouseRelease(view, Qt::LeftButton, {}, Tile(2));
+    EXPECT_TRUE(recorder->sent.empty());
+    ExpectIdle();
+}
+
+TEST_F(DragDrop, PrintersWhileADefaultPrinterIsActive) {
+    StartComputerOne();
+    CMainFrame* frame = app->mainFrame();
+    frame->defaultPrinterPortActive = 1;
+    CPortRecord& other = doc->hubBox.ports[0];
+    other.pictureKey = "BPrinter";
+    QTest::mousePress(view, Qt::LeftButton, {}, Port(0));
+    QTest::mouseMove(view, Port(0) + QPoint(2, 2));
+    EXPECT_EQ(view->dragPictureId, zp::gdi::kBitmapDragPrinter);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, Port(0));
+
+    // The default printer itself does not move.
+    other.defaultPrinter = 1;
+    QTest::mousePress(view, Qt::LeftButton, {}, Port(0));
+    EXPECT_EQ(view->dragArmed, 0);
+    EXPECT_TRUE(frame->TimerRunning());
+    QTest::mouseMove(view, Port(0) + QPoint(2, 2));
+    EXPECT_EQ(view->dragging, 0);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, Tile(2));
+    EXPECT_TRUE(recorder->sent.empty());
+}
+
+TEST_F(DragDrop, EscapeRestoresTheViewAndForgetsTheSource) {
+    StartComputerOne();
+    view->grab();  // painted as it stands
+    const QImage before = view->surface().copy();
+    QTest::mousePress(view, Qt::LeftButton, {}, Port(0));
+    QTest::mouseMove(view, Port(0) + QPoint(2, 2));
+    QTest::mouseMove(view, Tile(2));
+    QTest::mouseMove(view, Tile(2) + QPoint(4, 4));
+    EXPECT_NE(view->surface(), before) << "the picture follows the pointer";
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(view->dragging, 0);
+    EXPECT_EQ(view->dragArmed, 0);
+    EXPECT_EQ(view->dragPort, nullptr);
+    EXPECT_EQ(view->dragSourcePC, -1);
+    EXPECT_TRUE(app->mainFrame()->TimerRunning());
+    view->grab();
+    EXPECT_EQ(view->surface(), before);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, Tile(2));
+    EXPECT_TRUE(recorder->sent.empty());
+    EXPECT_EQ(doc->hubBox.ports[0].state, 1);
+}
+
+TEST_F(DragDrop, RightClickTwiceGivesTheMarkAndTakesItBack) {
+    StartComputerOne();
+    Drag(Port(0), Tile(0));
+    CSlotRecord& slot = doc->pcs[0].slots[0];
+    ASSERT_EQ(slot.state, 1);
+    const std::uint32_t start = DeviceValue(0);
+    QTest::mouseClick(view, Qt::RightButton, {}, Slot(0, 0));
+    EXPECT_EQ(DeviceValue(0), start | 0x10u);
+    EXPECT_EQ(slot.pictureKey, "RScanner");
+    EXPECT_EQ(slot.state, 2);
+    EXPECT_EQ(slot.redMark, 1);
+    EXPECT_EQ(app->portRedMark[0], 16);
+    QTest::mouseClick(view, Qt::RightButton, {}, Slot(0, 0));
+    EXPECT_EQ(DeviceValue(0), start);
+    EXPECT_EQ(slot.pictureKey, "BScanner");
+    EXPECT_EQ(slot.state, 1);
+    EXPECT_EQ(slot.redMark, 0);
+    EXPECT_EQ(app->portRedMark[0], 0);
+    EXPECT_EQ(view->rightClickBusy, 0);
+}
+
+TEST_F(DragDrop, ABusyPrinterStaysAndAScannerNeedsAYes) {
+    Plug("2", "printer");
+    Plug("3", "printer-inkjet");  // two printers: neither is made the default by itself
+    StartComputerOne([this] { SetPort(1, 1, 0x29); });  // the laser printer, given to computer 1
+    ASSERT_EQ(doc->pcs[0].slots[1].pictureKey, "BPrinter") << ModelPicture(*doc);
+    Edit([](zp::sim::World& w, std::string& e) { return zp::sim::SetBusy(w, "2", true, e); });
+    Drag(Slot(0, 1), Tile(1));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "USB Printer is busy");
+    EXPECT_EQ(messages[0].type, 0x10u);
+    EXPECT_EQ(doc->pcs[0].slots[1].state, 1);
+    EXPECT_TRUE(recorder->sent.empty());
+    ExpectIdle();
+
+    // The scanner, on computer 1's tile, asked about on its way to computer 2.
+    Drag(Port(0), Tile(0));
+    answer = zp::ui::kResultNo;
+    recorder->sent.clear();
+    messages.clear();
+    Drag(Slot(0, 0), Tile(1));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].type, 0x44u);
+    EXPECT_NE(messages[0].text.find("scanner you are trying to shift is busy"), std::string::npos);
+    EXPECT_TRUE(recorder->sent.empty());
+    EXPECT_EQ(doc->pcs[0].slots[0].state, 1);
+    answer = zp::ui::kResultYes;
+    Drag(Slot(0, 0), Tile(1));
+    EXPECT_EQ(recorder->sent, (std::vector<SentReport>{{27, 2}, {26, 0x47}}));
+    EXPECT_EQ(doc->pcs[1].slots[0].state, 1);
+    EXPECT_EQ(doc->pcs[0].slots[0].state, 0);
+    EXPECT_EQ(SwitchedTo(0), 2);
+}
+
+// A switch behind port 4: from this computer's tile it opens its window; from another
+// computer's tile, or from the hub box, it is explained instead.
+TEST_F(DragDrop, DoubleClickOnACascadedSwitch) {
+    StartComputerOne();
+    ASSERT_EQ(app->localPort, 0);
+    CPortRecord& port = doc->hubBox.ports[3];
+    port.portIndex = 3;
+    port.pictureKey = "BHub";
+    port.statusCode = PortSwitchHub;
+    port.state = 2;
+    for (int pc : {1, 0}) {
+        CSlotRecord& slot = doc->pcs[pc].slots[3];
+        slot.state = 1;
+        slot.portIndex = 3;
+        slot.pictureKey = "BHub";
+    }
+    QTest::mouseDClick(view, Qt::LeftButton, {}, Slot(1, 3));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, Slot(1, 3));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Cannot explore other PC Hub devices");
+    EXPECT_EQ(messages[0].type, 0x40u);
+    EXPECT_TRUE(launches.empty());
+
+    QTest::mouseDClick(view, Qt::LeftButton, {}, Slot(0, 3));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, Slot(0, 3));
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].arguments, (std::vector<std::string>{"1", std::to_string(app->pcPortNo), "1,5"}));
+    EXPECT_EQ(messages.size(), 1u);
+
+    port.state = 1;
+    QTest::mouseDClick(view, Qt::LeftButton, {}, Port(3));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, Port(3));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, "Please assign the device to one of the connected PCs");
+    EXPECT_EQ(launches.size(), 1u);
+    EXPECT_EQ(view->doubleClickBusy, 0);
+    ExpectIdle();
+}
+
+// A printer chosen by double click becomes the default; resting on it then shows its tip.
+TEST_F(DragDrop, DoubleClickMakesAPrinterTheDefaultAndHoverShowsItsTip) {
+    Plug("2", "printer");
+    Plug("3", "printer-inkjet");
+    StartComputerOne();
+    CMainFrame* frame = app->mainFrame();
+    ASSERT_EQ(frame->defaultPrinterPortActive, 0);
+    ASSERT_EQ(doc->hubBox.ports[1].state, 1) << ModelPicture(*doc);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, Port(1));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, Port(1));
+    EXPECT_EQ(DeviceValue(1), 12u);
+    EXPECT_EQ(frame->defaultPrinterPortActive, 1);
+    EXPECT_EQ(frame->defaultPrinterPort, 1);
+    EXPECT_EQ(app->words().watcherEnabled, 1);
+    EXPECT_EQ(doc->hubBox.ports[1].defaultPrinter, 1);
+    for (int pc = 0; pc < 4; ++pc) EXPECT_EQ(doc->pcs[pc].slots[1].pictureKey, "BPrinter") << pc;
+
+    const std::string name = doc->hubBox.ports[1].deviceName.str();
+    ASSERT_FALSE(name.empty());
+    QTest::mouseMove(view, Slot(0, 1));
+    EXPECT_EQ(view->tipShown, 1);
+    EXPECT_EQ(view->tipArmed, 1);
+    EXPECT_EQ(view->tipDefaultPrinter, 1);
+    EXPECT_EQ(view->tipText.str(), " " + name + " ");
+    // A paint while the pointer rests there keeps the box.
+    view->grab();
+    const Rect tip = view->tipRect;
+    EXPECT_EQ(view->surface().pixel(tip.left + 3, tip.top + 3), QColor(255, 255, 170).rgb());
+    QTest::mouseMove(view, QPoint(2, 2));
+    EXPECT_EQ(view->tipShown, 0);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// The switch, open for one user action: this computer's backends in force, the switch
+// hub and its controller found afresh, both closed when the session ends.
+#pragma once
+
+#include "app/CSwitchApp.h"
+#include "platform/Backends.h"
+#include "platform/Handle.h"
+
+class SwitchSession {
+public:
+    // secondTry: the controller is asked for again once when the first attempt fails.
+    explicit SwitchSession(CSwitchApp& app, bool secondTry = false);
+    ~SwitchSession();
+    SwitchSession(const SwitchSession&) = delete;
+    SwitchSession& operator=(const SwitchSession&) = delete;
+
+    // Both handles are there.
+    bool IsOpen() const { return hub_ != nullptr && controller_ != nullptr; }
+    zp::Handle controller() const { return controller_; }
+    zp::Handle hub() const { return hub_; }
+
+private:
+    zp::ScopedBackends scope_;
+    zp::Handle hub_ = nullptr;
+    zp::Handle controller_ = nullptr;
+};
