@@ -13,6 +13,7 @@
 #include "backends/BackendChoice.h"
 #include "platform/hid/Access.h"
 #include "tests/realkernel/GuestChecks.h"
+#include "tests/realkernel/UsbhidLengthCheck.h"
 #include "usbtopo/USBZellport.h"
 
 namespace {
@@ -107,6 +108,7 @@ int main() {
             zp::CloseHandle(hub);
         }
     }
+    zp::realkernel::CheckUsbhidLengths(checks, "1-1.2:1.0");
     checks.Expect(zp::OpenHandleCount() == handlesAtStart, "open handles", "%zu at the start, %zu at the end",
                   handlesAtStart, zp::OpenHandleCount());
     return checks.Finish();

@@ -137,6 +137,8 @@ grep -q '^\[hid\] report-length answer' <<< "$hid_log" || { echo "realkernel: FA
     grep -E '^\[uhid [0-9a-f]+\] (created|GET_REPORT|SET_REPORT)' <<< "$hid_log"
     echo "===== realkernel: the report-length question"
     grep -E '^\[hid\] (report-length answer|HidrawDevice::SetFeature)' <<< "$hid_log"
+    echo "and through usbhid to the emulated keyboard (usbmon's view of the control transfer):"
+    grep -E '^\[usb\] (ok|FAIL) +usbhid: HIDIOCSFEATURE' <<< "$usb_log"
     echo "===== realkernel: checks"
     grep -E '^\[(hid|usb)\] (ok|FAIL) |^\[(hid|usb)\] [0-9]+ checks|^\[ctl\]' <<< "$hid_log"$'\n'"$usb_log"
     echo "realkernel: ${accel[1]%%,*}, guests $guest_time s, whole run $((SECONDS - start)) s;" \
