@@ -9,6 +9,10 @@ if(ZELLPORT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(ZELLPORT_THREAD_SANITIZE)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 
 # What a test that runs a real program needs in its environment so that leaks inside
 # third-party libraries (and only those) are not reported; scripts/test sets the same
