@@ -1,8 +1,13 @@
 #!/bin/sh
-# Starts the program as computer 1 of a fresh world on the X display it is given,
+# Starts the program as computer 1 of a fresh world on an X server of its own,
 # closes its window as a window manager would, and expects exit status 0 with nothing
 # reported on the way out.
 set -eu
+# A server of its own, numbered apart from other tests that start one at the same time
+# (xvfb-run -a alone may pick the same free number twice).
+if [ -z "${ZELLPORT_ON_OWN_XVFB:-}" ]; then
+    ZELLPORT_ON_OWN_XVFB=1 exec xvfb-run -a -n $(( $$ % 500 + 200 )) -s "-screen 0 1024x768x24" sh "$0" "$@"
+fi
 program=$1 sim=$2 close=$3
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
