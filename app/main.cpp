@@ -6,9 +6,11 @@
 #include <string>
 
 #include "app/CSwitchApp.h"
+#include "app/InformationOptions.h"
 #include "backends/BackendChoice.h"
 
 int main(int argc, char** argv) {
+    if (std::optional<int> answered = AnswerInformationOption(argc, argv, stdout)) return *answered;
     QApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty()) arguments.removeFirst();

@@ -24,6 +24,17 @@ std::string Hex4(unsigned v) {
 std::string DiagnoseControllerOpen(Handle switchHub) {
     const std::string ids = Hex4(ZELLPORT_SWITCH_VID) + ":" + Hex4(ZELLPORT_SWITCH_CONTROLLER_PID);
     auto* hub = LookupHandleAs<usb::Hub>(switchHub);
+    // Another device where the controller belongs is named by its own ids.
+    if (std::optional<usb::ConnectionInformation> info = hub ? hub->GetConnectionInformation(1) : std::nullopt) {
+        if (info->connectionStatus == 0)
+            return "nothing is connected to port 1 of the switch hub, where the switch controller (" + ids +
+                   ") belongs";
+        const usb::DeviceDescriptor& d = info->deviceDescriptor;
+        const bool expected = d.idVendor == ZELLPORT_SWITCH_VID && d.idProduct == ZELLPORT_SWITCH_CONTROLLER_PID;
+        if (info->connectionStatus == 1 && d.bLength != 0 && !expected)
+            return "port 1 of the switch hub holds " + std::string(info->deviceIsHub ? "a hub" : "a device") + " " +
+                   Hex4(d.idVendor) + ":" + Hex4(d.idProduct) + ", not the switch controller (" + ids + ")";
+    }
     usb::DeviceDatabase* database = CurrentBackends().usbDatabase;
     std::optional<std::string> key = hub ? hub->DriverKeyName(1) : std::nullopt;
     if (!key || !database)

@@ -1,6 +1,7 @@
 // zellportctl's subcommands. Each takes its words after the subcommand's name.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -17,9 +18,18 @@ enum CtlExit {
     kCtlNoAnswer = 5,
 };
 
-int RunStatus(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Asked before a command looks for the switch: false, with the reason, when the
+// simulator's world cannot be used, so that the reason is what the user reads.
+using WorldCheck = std::function<bool(std::string& why)>;
+
+int RunStatus(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const WorldCheck& worldUsable = {});
+
+// --help, -h, help or --version: answered without backends or a switch.
+bool IsInformationRequest(const std::vector<std::string>& words);
 
 // A whole command line without the program's name, on the backends in force.
-int RunCtlCommandLine(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int RunCtlCommandLine(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+                      const WorldCheck& worldUsable = {});
 
 }  // namespace zp::cli

@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include "ZellportVersion.h"
 #include "cli/CtlCommand.h"
 
 namespace zp::cli {
@@ -7,6 +8,7 @@ namespace {
 
 const char* const kUsageText =
     "usage: zellportctl COMMAND [ARGUMENTS]\n"
+    "       zellportctl --help | --version\n"
     "Ports and computers are numbered 1..4.\n"
     "\n"
     "  status [--json]   the switch values decoded, and what this computer sees on each port\n"
@@ -17,7 +19,14 @@ const char* const kUsageText =
 
 }  // namespace
 
-int RunCtlCommandLine(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+bool IsInformationRequest(const std::vector<std::string>& words) {
+    if (words.empty()) return false;
+    const std::string& w = words[0];
+    return w == "--help" || w == "-h" || w == "help" || w == "--version";
+}
+
+int RunCtlCommandLine(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+                      const WorldCheck& worldUsable) {
     if (words.empty()) {
         err << kUsageText;
         return kCtlUsage;
@@ -28,7 +37,11 @@ int RunCtlCommandLine(const std::vector<std::string>& words, std::ostream& out, 
         out << kUsageText;
         return kCtlDone;
     }
-    if (command == "status") return RunStatus(args, out, err);
+    if (command == "--version") {
+        out << "zellportctl " << ZELLPORT_VERSION << "\n";
+        return kCtlDone;
+    }
+    if (command == "status") return RunStatus(args, out, err, worldUsable);
     err << "zellportctl: unknown command '" << command << "'\n" << kUsageText;
     return kCtlUsage;
 }

@@ -56,7 +56,8 @@ void PrintText(const json& s, std::ostream& out) {
 
 }  // namespace
 
-int RunStatus(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunStatus(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const WorldCheck& worldUsable) {
     bool asJson = false;
     for (const std::string& a : args) {
         if (a != "--json") {
@@ -64,6 +65,10 @@ int RunStatus(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return kCtlUsage;
         }
         asJson = true;
+    }
+    if (std::string why; worldUsable && !worldUsable(why)) {
+        err << "zellportctl: " << why << "\n";
+        return kCtlFailed;
     }
     SwitchSession session;
     switch (session.outcome()) {

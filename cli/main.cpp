@@ -4,6 +4,8 @@
 #include "backends/BackendChoice.h"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (zp::cli::IsInformationRequest(words)) return zp::cli::RunCtlCommandLine(words, std::cout, std::cerr);
     std::string error;
     std::optional<zp::BackendSettings> settings = zp::BackendChoice::SettingsFromEnvironment(error);
     if (!settings) {
@@ -11,11 +13,8 @@ int main(int argc, char** argv) {
         return zp::cli::kCtlUsage;
     }
     zp::BackendChoice backends(*settings);
-    int code = zp::cli::RunCtlCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
-    // On the simulator "no switch" may only mean that the world file is unusable: say so.
-    if (code == zp::cli::kCtlNoSwitch && !backends.WorldUsable(error)) {
-        std::cerr << "zellportctl: " << error << "\n";
-        return zp::cli::kCtlFailed;
-    }
-    return code;
+    // On the simulator an unusable world file is the reason there is no switch: it is
+    // said before anything is looked for.
+    return zp::cli::RunCtlCommandLine(words, std::cout, std::cerr,
+                                      [&backends](std::string& why) { return backends.WorldUsable(why); });
 }

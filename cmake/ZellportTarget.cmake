@@ -39,3 +39,8 @@ function(zellport_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# The project version for the programs' --version: "ZellportVersion.h".
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ZellportVersion.h.in ${CMAKE_BINARY_DIR}/generated/ZellportVersion.h @ONLY)
+add_library(ZellportVersion INTERFACE)
+target_include_directories(ZellportVersion INTERFACE ${CMAKE_BINARY_DIR}/generated)

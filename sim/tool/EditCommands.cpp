@@ -15,7 +15,10 @@ struct Parsed {
     Edit edit;
     std::string done;     // what to print once it is done
     std::string usage;    // set when the words are wrong
+    std::string problem = {};  // set when a word is of the right kind but its value is not
 };
+
+Parsed Problem(std::string text) { return {{}, {}, {}, std::move(text)}; }
 
 std::optional<FaultKind> FaultKindOf(const std::string& word) {
     if (word == "read") return FaultKind::Read;
@@ -28,7 +31,7 @@ Parsed ParseFault(std::vector<std::string> a) {
     std::string switchPath;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == "--switch") {
-            if (i + 1 >= a.size()) return {{}, {}, "fault: --switch takes the port of a cascaded switch"};
+            if (i + 1 >= a.size()) return Problem("--switch takes the port of a cascaded switch");
             switchPath = a[i + 1];
             a.erase(a.begin() + static_cast<long>(i), a.begin() + static_cast<long>(i) + 2);
             break;
@@ -55,11 +58,11 @@ Parsed ParseFault(std::vector<std::string> a) {
     FaultChange change{*kind, FaultChange::Mode::Next, 0, 0.0};
     if (a[1] == "next") {
         std::optional<long long> n = Integer(a[2], 0, 1000000000);
-        if (!n) return {{}, {}, "fault: next takes a count 0..1000000000"};
+        if (!n) return Problem("next takes a count 0..1000000000");
         change.next = static_cast<std::uint32_t>(*n);
     } else if (a[1] == "rate") {
         std::optional<double> r = Fraction(a[2]);
-        if (!r) return {{}, {}, "fault: rate takes a number 0..1"};
+        if (!r) return Problem("rate takes a number 0..1");
         change.mode = FaultChange::Mode::Rate;
         change.rate = *r;
     } else {
@@ -122,7 +125,11 @@ Parsed Parse(const std::string& command, const std::vector<std::string>& a) {
 int RunEdit(const std::string& command, Invocation& call) {
     Parsed parsed = Parse(command, call.args);
     if (!parsed.usage.empty()) {
-        call.err << "zellport-sim " << command << ": usage: " << parsed.usage << "\n";
+        call.err << "usage: zellport-sim " << parsed.usage << "\n";
+        return kUsage;
+    }
+    if (!parsed.problem.empty()) {
+        call.err << "zellport-sim " << command << ": " << parsed.problem << "\n";
         return kUsage;
     }
     std::string error;

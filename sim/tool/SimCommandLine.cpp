@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include "ZellportVersion.h"
 #include "sim/tool/SimCommand.h"
 
 namespace zp::sim::tool {
@@ -7,6 +8,7 @@ namespace {
 
 const char* const kUsageText =
     "usage: zellport-sim [--world FILE] COMMAND [ARGUMENTS]\n"
+    "       zellport-sim -h | --help | --version\n"
     "The world file is FILE, or the file that ZELLPORT_SIM names.\n"
     "Ports and computers are numbered 1..4; 2.3 is port 3 of the switch plugged into port 2.\n"
     "\n"
@@ -31,9 +33,13 @@ int RunSimCommandLine(const std::vector<std::string>& words, const char* worldFr
                       std::ostream& out, std::ostream& err) {
     std::string world = worldFromEnvironment ? worldFromEnvironment : "";
     std::size_t at = 0;
-    while (at < words.size() && words[at].rfind("--", 0) == 0) {
+    while (at < words.size() && words[at].rfind("-", 0) == 0) {
         if (words[at] == "--help" || words[at] == "-h") {
             out << kUsageText;
+            return kDone;
+        }
+        if (words[at] == "--version") {
+            out << "zellport-sim " << ZELLPORT_VERSION << "\n";
             return kDone;
         }
         if (words[at] == "--world") {

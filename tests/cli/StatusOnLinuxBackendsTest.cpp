@@ -148,5 +148,48 @@ TEST(StatusOnLinuxBackends, SwitchInASysfsTreeIsReportedLikeOnTheSimulator) {
     EXPECT_EQ(mouse["seen"]["statusCode"], 0);
 }
 
+// What sits where the controller belongs is named by its own ids, so that a user can
+// tell a wrong switch identity from a missing driver.
+TEST(StatusOnLinuxBackends, SomethingElseOnPortOneIsNamedByItsIds) {
+    char ids[64];
+    std::snprintf(ids, sizeof ids, "vid=%04x pid=%04x", ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_HUB_PID);
+    const std::string switchHub = std::string("device 1-2 ") + ids + " class=09 maxchild=5 strings=1,2,0\n"
+                                  "  iface 0 09/00/00 driver=hub\n";
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "(%04x:%04x)", ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_CONTROLLER_PID);
+    struct Case {
+        const char* portOne;  // the device lines for 1-2.1
+        const char* says;
+    };
+    const Case cases[] = {
+        {"device 1-2.1 vid=046d pid=c31c strings=1,2,0 product=\"Keyboard\"\n"
+         "  iface 0 03/01/01 driver=usbhid hidraw=0 rdesc=05010906a101c0\n",
+         "port 1 of the switch hub holds a device 046d:c31c, not the switch controller "},
+        {"device 1-2.1 vid=05e3 pid=0608 class=09 maxchild=4 strings=0,1,0\n"
+         "  iface 0 09/00/00 driver=hub\n",
+         "port 1 of the switch hub holds a hub 05e3:0608, not the switch controller "},
+        {"", "nothing is connected to port 1 of the switch hub, where the switch controller "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        zp::testing::TempDir scratch;
+        std::filesystem::path root = scratch.path() / "sys", dev = scratch.path() / "dev";
+        std::filesystem::create_directories(dev);
+        std::string error;
+        ASSERT_TRUE(zp::testing::BuildUsbTree(
+            "device usb1 vid=1d6b pid=0002 class=09 maxchild=4 strings=3,2,1\n"
+            "  iface 0 09/00/00 driver=hub\n" + switchHub + c.portOne,
+            root, error))
+            << error;
+        usb::SysfsHost host(root);
+        usb::SysfsDeviceDatabase database(root, dev, nullptr);
+        ScopedBackends installed(Backends{&host, &database, nullptr, nullptr});
+        std::ostringstream out, err;
+        EXPECT_EQ(Status(out, err), kCtlNoController);
+        EXPECT_EQ(err.str(), "zellportctl: " + std::string(c.says) + expected + (*c.portOne ? "\n" : " belongs\n"));
+        EXPECT_EQ(OpenHandleCount(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace zp::cli

@@ -50,11 +50,14 @@ TEST(SimCommandLine, RefusesBadCommandsClearlyAndLeavesTheWorldAlone) {
         {{"switch", "1", "5"}, kUsage, "switch PORT PC"},
         {{"cable", "9", "off"}, kUsage, "cable PC on|off"},
         {{"busy", "1", "maybe"}, kUsage, "busy PORT on|off"},
-        {{"fault", "read", "rate", "1.5"}, kUsage, "rate takes a number 0..1"},
+        {{"fault", "read", "rate", "1.5"}, kUsage, "zellport-sim fault: rate takes a number 0..1\n"},
+        {{"fault", "read", "next", "-1"}, kUsage, "zellport-sim fault: next takes a count 0..1000000000\n"},
+        {{"plug", "2"}, kUsage, "usage: zellport-sim plug PORT PRESET\n"},
         {{"print", "1", "No Such Printer"}, kFailed, "has no printer"},
         {{"new"}, kFailed, "already exists"},
         {{"explode"}, kUsage, "unknown command"},
         {{"--verbose", "show"}, kUsage, "unknown option"},
+        {{"-v", "show"}, kUsage, "unknown option '-v'"},
         {{"--world"}, kUsage, "--world needs a FILE"},
         // The state file is JSON, which holds UTF-8 only: refused, not a crash.
         {{"print", "1", "Office Laser", "Report \xff.pdf"}, kFailed, "not UTF-8"},
@@ -64,6 +67,11 @@ TEST(SimCommandLine, RefusesBadCommandsClearlyAndLeavesTheWorldAlone) {
         Outcome r = Sim(c.words, t.path().c_str());
         EXPECT_EQ(r.code, c.code);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        // One message, with one prefix.
+        const std::string said = c.says;
+        if (said.back() == '\n') {
+            EXPECT_EQ(r.err, said);
+        }
         EXPECT_EQ(Contents(t.path()), before);
     }
 }
