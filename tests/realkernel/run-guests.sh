@@ -125,7 +125,7 @@ done
 # zellportctl finds the switch hub on the live tree and names the missing controller.
 usb_log=$(tr -d '\r' < "$work/usb-console.log" 2> /dev/null)
 if ! grep -q '^\[ctl\] zellportctl status exit 4$' <<< "$usb_log" ||
-   ! grep -q 'switch controller (0409:55ab) on port 1 of the switch hub has no driver bound' <<< "$usb_log"; then
+   ! grep -q 'nothing is connected to port 1 of the switch hub, where the switch controller (0409:55ab) belongs' <<< "$usb_log"; then
     echo "realkernel: FAILED: zellportctl status did not report the switch hub without its controller"
     failed=1
 fi
