@@ -162,9 +162,9 @@ void SingleInstance::Answer() {
             continue;
         }
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A request sent while this instance was still starting is already waiting; it
+        // comes in as any other.
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { Serve(socket); });
-        // A request sent while this instance was still starting may be waiting already.
-        QMetaObject::invokeMethod(socket, [this, socket] { Serve(socket); }, Qt::QueuedConnection);
     }
 }
 

@@ -28,17 +28,19 @@ namespace {
 
 const std::string kIdentity = "Zellport";
 
-// A local socket of another user at path that answers every line with "ok". Its exit
-// status is the number of connections it took.
+// Another user's process listening at path that answers every line with "ok"; the socket
+// file is that user's too unless ownFile. Stop() gives the number of connections it took.
 class ForeignAnswerer {
 public:
-    explicit ForeignAnswerer(const std::string& path) {
+    explicit ForeignAnswerer(const std::string& path, bool ownFile = false) {
         int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
         EXPECT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
-        EXPECT_EQ(::chown(path.c_str(), kOtherUid, kOtherGid), 0);
+        if (!ownFile) {
+            EXPECT_EQ(::chown(path.c_str(), kOtherUid, kOtherGid), 0);
+        }
         ::chmod(path.c_str(), 0777);
         int release[2];
         EXPECT_EQ(::pipe(release), 0);
@@ -167,6 +169,19 @@ TEST_F(SingleInstanceSafety, ForeignLockAndSocketInOurOwnFolderAreNoInstance) {
     struct stat st{};
     ASSERT_EQ(::lstat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, ::geteuid()) << "our own socket took the place";
+}
+
+TEST_F(SingleInstanceSafety, AnotherUserAnsweringOnOurSocketIsNoInstance) {
+    UseRuntimeFolder(MakeFolder("own", 0700));
+    const std::string path = zp::ui::SingleInstance::SocketPath(kIdentity);
+    // Our lock, held by a live process; our socket file, but another user listens on it.
+    QLockFile held(QString::fromStdString(path + ".lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    ForeignAnswerer answerer(path, true);
+    zp::ui::SingleInstance instance(kIdentity);
+    EXPECT_EQ(instance.Claim(), zp::ui::SingleInstance::Outcome::Failed) << "not taken for a running instance";
+    // It was looked at (the connection may still wait in its queue), and told nothing.
+    EXPECT_LE(answerer.Stop(), 1);
 }
 
 TEST_F(SingleInstanceSafety, RaiseIsObeyedOnlyFromThisUser) {

@@ -89,7 +89,13 @@ TEST_F(PrivateFolder, RuntimeFolderOnlyWhenNoOneElseCanChangeIt) {
         {"a link to our own folder", (dir / "link").string(), inTemp},
         {"writable by everyone, as /tmp", Folder("shared", 01777, me), inTemp},
         {"writable by the group", Folder("group-writable", 0770, me), inTemp},
+        {"writable by others, not the group", Folder("others-writable", 0707, me), inTemp},
         {"too long for a socket's name", Folder(std::string(104 - dir.string().size() - 1, 'r'), 0700, me), inTemp},
+        // A socket address holds 107 characters and the terminator: the folder, '/' and the name.
+        {"just long enough", Folder(std::string(107 - kSocketName - 1 - dir.string().size() - 1, 'f'), 0700, me),
+         (dir / std::string(107 - kSocketName - 1 - dir.string().size() - 1, 'f')).string()},
+        {"one character too long", Folder(std::string(107 - kSocketName - dir.string().size() - 1, 'g'), 0700, me),
+         inTemp},
     };
     if (CanActAsOtherUser()) cases.push_back({"another user's", Folder("theirs", 0700, kOtherUid), inTemp});
     for (const auto& c : cases) {
