@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Reads window pictures saved as PNG and the switch picture's geometry, for the
+scripts that drive the program's windows.
+
+  window_pictures.py menubar PNG                 rows above the view (the menu bar)
+  window_pictures.py points W H                  view points: port0 port1 tile1 slot10 slot11 hubedge
+  window_pictures.py differ PNG AX AY BX BY R    how many pixels of the squares of radius R
+                                                 around A and B differ
+"""
+import struct
+import sys
+import zlib
+
+
+def read_png(path):
+    data = open(path, 'rb').read()
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise SystemExit(f'{path}: not a PNG')
+    pos, idat, width, height, colour = 8, b'', 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b'IHDR':
+            width, height, depth, colour = struct.unpack('>IIBB', body[:10])
+            if depth != 8 or colour not in (2, 6):
+                raise SystemExit(f'{path}: only 8-bit RGB or RGBA')
+        elif kind == b'IDAT':
+            idat += body
+    step = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * step
+    rows, prev, i = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - step] if x >= step else 0
+            b = prev[x]
+            c = prev[x - step] if x >= step else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return lambda x, y: tuple(rows[y][x * step:x * step + 3])
+
+
+def points(width, height):
+    """Centres of the elements the scripts aim at, from the view's layout rules."""
+    tile_w = int(width * 0.2)
+    tiles = [(int(i * width * 0.24 + width * 0.04), int(height * 0.15), int(height - height * 0.335)) for i in range(4)]
+    side = int(tile_w * 0.35)
+    box = (int(width * 0.31), int(height * 0.74), int(width * 0.69), int(height * 0.9))
+    gap = int((box[2] - box[0] - 4 * side) * 0.2)
+    port_top, port_bottom = int((box[3] - box[1]) * 0.2 + box[1]), int(box[3] * 0.97)
+
+    def slot(pc, j):
+        left, top, bottom = tiles[pc]
+        h = bottom - top
+        x = int(tile_w * (0.11 if j % 2 == 0 else 0.53) + left)
+        y = top + (22 if j < 2 else 32) * (h // 4) // 11
+        return x + side // 2, y + side // 2
+
+    port0 = (box[0] + gap + side // 2, (port_top + port_bottom) // 2)
+    port1 = (port0[0] + gap + side, port0[1])
+    tile1 = (tiles[1][0] + tile_w // 2, tiles[1][1] + 10)
+    return {'port0': port0, 'port1': port1, 'tile1': tile1, 'slot10': slot(1, 0), 'slot11': slot(1, 1),
+            'hubedge': (box[0] + 4, box[1] + 4)}
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[0] == 'menubar':
+        pixel = read_png(argv[1])
+        for y in range(60):
+            if pixel(300, y) == (255, 255, 255):
+                print(y)
+                return 0
+        raise SystemExit('no white view below the menu bar')
+    if len(argv) == 3 and argv[0] == 'points':
+        for name, (x, y) in points(int(argv[1]), int(argv[2])).items():
+            print(name, x, y)
+        return 0
+    if len(argv) == 7 and argv[0] == 'differ':
+        pixel = read_png(argv[1])
+        ax, ay, bx, by, r = map(int, argv[2:])
+        print(sum(pixel(ax + dx, ay + dy) != pixel(bx + dx, by + dy)
+                  for dx in range(-r, r + 1) for dy in range(-r, r + 1)))
+        return 0
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
