@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -61,15 +62,14 @@ WorldLock::WorldLock(const std::string& worldPath, std::chrono::milliseconds tim
     const LockAccess wanted = LockAccessFor(worldPath);
     // Never blocks in open (a FIFO planted as the lock), never follows a link.
     fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, wanted.mode);
-    struct stat st;
-    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(fd_);
-        fd_ = -1;
-        errno = EINVAL;
-    }
     if (fd_ < 0) {
         failure_ = "cannot lock world file '" + worldPath + "' (lock file '" + lockPath + "': " +
-                   (errno == EINVAL ? std::string("not a regular file") : std::strerror(errno)) + ")";
+                   std::strerror(errno) + ")";
+        return;
+    }
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        failure_ = "cannot lock world file '" + worldPath + "' (lock file '" + lockPath + "' is not a regular file)";
         return;
     }
     // The creator's umask, or an older lock file, may have left it wider than wanted.
