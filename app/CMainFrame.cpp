@@ -10,6 +10,7 @@
 #include "app/CSwitchApp.h"
 #include "app/MenuResources.h"
 #include "app/ProgramIcon.h"
+#include "monitor/SpoolerStatusSource.h"
 #include "view/CUSBView.h"
 #include "view/ViewGestures.h"
 

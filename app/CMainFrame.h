@@ -26,6 +26,7 @@ class CUSBDoc;
 class CPortRecord;
 class CSlotRecord;
 class ModelOperations;
+class SpoolerStatusSource;
 class QAction;
 class QCloseEvent;
 struct SwitchAppState;
@@ -81,6 +82,8 @@ public:
     void OnSwitchRemoved();
     // Device and screen changes enter through WindowProc.
     void ConnectMonitorEvents();
+    // Where WM_SPOOLERSTATUS comes from; none before the monitor's events are connected.
+    SpoolerStatusSource* spoolerStatus() const { return spoolerStatus_.get(); }
 
     // The port passes of a tick, and the device recording they share with the first
     // filling of the model.
@@ -200,4 +203,5 @@ private:
         void InvalidateAll() override {}
     };
     NoRepaint noRepaint_;
+    std::unique_ptr<SpoolerStatusSource> spoolerStatus_;
 };
