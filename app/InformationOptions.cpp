@@ -17,6 +17,7 @@ constexpr const char* kHelpText =
     "  ZELLPORT_SIM=FILE      run on the simulated world in FILE (see zellport-sim)\n"
     "  ZELLPORT_SIM_PC=N      as computer N (1..4) of that world\n"
     "  ZELLPORT_SYSFS_ROOT    read the USB tree from this copy of /sys\n"
+    "  ZELLPORT_CONFIG_DIR    keep Zellport.ini here (default $XDG_CONFIG_HOME/zellport)\n"
     "  ZELLPORT_HELP_DIR      the folder of the manual\n";
 
 }  // namespace
