@@ -1,8 +1,8 @@
-// The USB guest: libUSBZellport, built with QEMU's hub (0409:55aa) as the switch hub,
-// on the guest's live /sys and /dev through the program's own Linux backends. The host
-// puts the switch hub on a root port of an xHCI controller, with port 1 (the
-// controller's place) empty, a keyboard on port 2, a mouse on 3, a tablet on 4 and a
-// storage device on 5.
+// The USB guest: libUSBZellport and libZellportHID, built with QEMU's hub (0409:55aa) as
+// the switch hub, on the guest's live /sys and /dev through the program's own Linux
+// backends. The host puts the switch hub on a root port of an xHCI controller, the
+// switch controller (0409:55ab, played by the host through usb-redir) on its port 1, a
+// keyboard on port 2, a mouse on 3, a tablet on 4 and a storage device on 5.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +11,7 @@
 #include "model/Classification.h"
 #include "platform/Handle.h"
 #include "backends/BackendChoice.h"
+#include "hubctl/ZellportHID.h"
 #include "platform/hid/Access.h"
 #include "tests/realkernel/GuestChecks.h"
 #include "tests/realkernel/UsbhidLengthCheck.h"
@@ -28,7 +29,7 @@ struct Expected {
 };
 
 constexpr Expected kSwitchHubPorts[] = {
-    {1, PortNoDevice, false, {0, 0, 0}, 0, KindNone},
+    {1, PortHidUnreachable, true, {3, 0, 0}, 0, KindNone},  // the controller, with its handle
     {2, PortDevice, true, {3, 1, 1}, 6, KindKeyboard},
     {3, PortDevice, true, {3, 1, 2}, 2, KindMouse},
     {4, PortDevice, true, {3, 0, 0}, 2, KindMouse},
@@ -63,6 +64,27 @@ std::vector<zp::Handle> FindSwitchHubs(zp::realkernel::GuestChecks& checks) {
     return hubs;
 }
 
+// The controller through usbhid: what the host's firmware holds for computer 1 (each
+// port attached and switched to it, no device values, all four computers on), then a
+// device value written and read back.
+void CheckController(zp::realkernel::GuestChecks& checks, zp::Handle controller) {
+    const std::uint32_t expected[9] = {0x09, 0x09, 0x09, 0x09, 0, 0, 0, 0, 0x0F};
+    HubFeatures f{};
+    int ok = GetDEDOruFeatures(controller, &f);
+    bool same = ok == 1;
+    for (int slot = 0; slot < 9; ++slot) same = same && f.entries[slot].value == expected[slot];
+    checks.Expect(same, "controller over USB: GetDEDOruFeatures", "returned %d: %02x %02x %02x %02x %02x %02x %02x %02x %02x",
+                  ok, f.entries[0].value, f.entries[1].value, f.entries[2].value, f.entries[3].value, f.entries[4].value,
+                  f.entries[5].value, f.entries[6].value, f.entries[7].value, f.entries[8].value);
+    const int sent = SetDEDOruFeatures(controller, 58, 0x26);
+    HubFeatures after{};
+    ok = GetDEDOruFeatures(controller, &after);
+    checks.Expect(sent == 1 && ok == 1 && after.entries[6].value == 0x26 && after.entries[5].value == 0 &&
+                      after.entries[0].value == 0x09,
+                  "controller over USB: SetDEDOruFeatures device value of port 2", "returned %d, read back %02x",
+                  sent, after.entries[6].value);
+}
+
 void CheckPort(zp::realkernel::GuestChecks& checks, zp::Handle hub, const Expected& e) {
     std::int32_t status = e.port, type = -1;
     std::uint8_t classBytes[3] = {};
@@ -92,6 +114,7 @@ void CheckPort(zp::realkernel::GuestChecks& checks, zp::Handle hub, const Expect
                   label, "status %d, %s, type %d, class %02x/%02x/%02x, kind %d, name \"%s\", installed \"%s\"; %s",
                   status, h ? "handle" : "null", type, classBytes[0], classBytes[1], classBytes[2], kind, name,
                   device ? device : "", through.c_str());
+    if (h && status == PortHidUnreachable) CheckController(checks, h);
     if (h) zp::CloseHandle(h);
 }
 

@@ -2,7 +2,8 @@
 # The real-kernel test: builds an initramfs around the host's Debian kernel and the
 # guest programs, boots the HID guest and the USB guest under QEMU side by side (KVM
 # when /dev/kvm opens, software emulation otherwise) and checks what they report.
-#   run-guests.sh --hid-guest P --usb-guest P --zellportctl P --work DIR --install-deps SCRIPT
+#   run-guests.sh --hid-guest P --usb-guest P --zellportctl P --usb-controller P --work DIR
+#                 --install-deps SCRIPT
 #   run-guests.sh --skip REASON
 # Exits 0 when both guests pass, 77 (skipped) with the reason when QEMU cannot run.
 set -uo pipefail
@@ -13,13 +14,14 @@ skip() {
     exit 77
 }
 
-hid_guest="" usb_guest="" ctl="" work="" install_deps=""
+hid_guest="" usb_guest="" ctl="" controller="" work="" install_deps=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --skip) skip "$2" ;;
     --hid-guest) hid_guest=$2; shift 2 ;;
     --usb-guest) usb_guest=$2; shift 2 ;;
     --zellportctl) ctl=$2; shift 2 ;;
+    --usb-controller) controller=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
     --install-deps) install_deps=$2; shift 2 ;;
     *) echo "run-guests.sh: unknown argument '$1'" >&2; exit 2 ;;
@@ -83,8 +85,16 @@ cat "$work/initramfs.log"
 echo "realkernel: host side ready after $((SECONDS - start)) s"
 
 # 3. Both guests at once. The USB guest: QEMU's hub on root port 1 of an xHCI
-# controller, port 1 of the hub left empty for the switch controller that QEMU lacks.
+# controller, the switch controller on its port 1 (played on this side through
+# usb-redir), a keyboard, a mouse, a tablet and a storage device on ports 2-5.
 truncate -s 8M "$work/stick.img"
+# A socket path must stay short (108 bytes), whatever the build tree's path.
+socket_dir=$(mktemp -d /tmp/zellport-realkernel.XXXXXX)
+trap 'rm -rf "$socket_dir"' EXIT
+socket=$socket_dir/controller
+"$controller" "$socket" > "$work/controller.log" 2>&1 &
+controller_pid=$!
+for t in $(seq 50); do [ -S "$socket" ] && break; sleep 0.1; done
 boot() { # NAME QEMU-ARGS...
     local name=$1
     shift
@@ -99,6 +109,8 @@ guest_start=$SECONDS
 boot hid & hid_pid=$!
 boot usb -device qemu-xhci,id=xhci \
     -device usb-hub,bus=xhci.0,port=1 \
+    -chardev socket,id=controller,path="$socket" \
+    -device usb-redir,chardev=controller,bus=xhci.0,port=1.1 \
     -device usb-kbd,bus=xhci.0,port=1.2 \
     -device usb-mouse,bus=xhci.0,port=1.3 \
     -device usb-tablet,bus=xhci.0,port=1.4 \
@@ -106,6 +118,7 @@ boot usb -device qemu-xhci,id=xhci \
     -device usb-storage,bus=xhci.0,port=1.5,drive=stick,serial=REALKERNEL-1 & usb_pid=$!
 wait $hid_pid; hid_qemu=$?
 wait $usb_pid; usb_qemu=$?
+wait $controller_pid; controller_rc=$?
 guest_time=$((SECONDS - guest_start))
 echo "realkernel: both guests done after $guest_time s (QEMU exit $hid_qemu, $usb_qemu)"
 
@@ -122,11 +135,20 @@ for name in hid usb; do
         failed=1
     fi
 done
-# zellportctl finds the switch hub on the live tree and names the missing controller.
+echo "===== USB switch controller, host side ($work/controller.log)"
+cat "$work/controller.log"
+if [ "$controller_rc" != 0 ]; then
+    echo "realkernel: FAILED: the USB switch controller ended with $controller_rc"
+    failed=1
+fi
+# zellportctl reads the switch through the live tree and the controller on the bus.
 usb_log=$(tr -d '\r' < "$work/usb-console.log" 2> /dev/null)
-if ! grep -q '^\[ctl\] zellportctl status exit 4$' <<< "$usb_log" ||
-   ! grep -q 'nothing is connected to port 1 of the switch hub, where the switch controller (0409:55ab) belongs' <<< "$usb_log"; then
-    echo "realkernel: FAILED: zellportctl status did not report the switch hub without its controller"
+if ! grep -q '^\[ctl\] zellportctl status exit 0$' <<< "$usb_log" ||
+   ! grep -q '^\[ctl\] Connected computers: PC 1, PC 2, PC 3, PC 4$' <<< "$usb_log" ||
+   ! grep -q '^\[ctl\] Port 1: device attached, switched to PC 1 (this computer)' <<< "$usb_log" ||
+   ! grep -q '^\[ctl\]   seen here: PortDevice, class 03/01/01, type 6, name "QEMU USB Keyboard"' <<< "$usb_log" ||
+   ! grep -q '^\[ctl\]   stored: kind 6 .*owner PC 1 (device value 0x26)' <<< "$usb_log"; then
+    echo "realkernel: FAILED: zellportctl status did not show the switch as the USB guest sees it"
     failed=1
 fi
 hid_log=$(tr -d '\r' < "$work/hid-console.log" 2> /dev/null)
@@ -135,6 +157,8 @@ grep -q '^\[hid\] report-length answer' <<< "$hid_log" || { echo "realkernel: FA
 {
     echo "===== realkernel: feature reports that crossed the real hidraw interface (device side)"
     grep -E '^\[uhid [0-9a-f]+\] (created|GET_REPORT|SET_REPORT)' <<< "$hid_log"
+    echo "and on the emulated USB bus, through usbhid (the controller's side of usb-redir):"
+    grep -E '^\[usb-controller\] (connected|GET_REPORT|SET_REPORT)' "$work/controller.log"
     echo "===== realkernel: the report-length question"
     grep -E '^\[hid\] (report-length answer|HidrawDevice::SetFeature)' <<< "$hid_log"
     echo "and through usbhid to the emulated keyboard (usbmon's view of the control transfer):"
