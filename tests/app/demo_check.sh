@@ -36,7 +36,8 @@ describe() { echo "$(xdotool getwindowname "$1") | $(xdotool getwindowgeometry "
 
 "${demo[@]}" >"$out/top.log" 2>&1 &
 top=$!
-top_id=$(window "USB Zellport")
+# On the simulated switch of scripts/demo the title names computer 1's root port.
+top_id=$(window "USB Zellport( - PC Port No: 1)?")
 sleep 0.5
 describe "$top_id" | tee "$out/windows.txt"
 xprop -id "$top_id" WM_NORMAL_HINTS | tee -a "$out/windows.txt"
