@@ -46,12 +46,14 @@ protected:
         EXPECT_EQ(zp::OpenHandleCount(), handlesAtStart_);
     }
 
-    // Starts computer pc's program (arguments as on its command line).
-    WorldComputer& Start(int pc, const QStringList& arguments = {}) {
+    // Starts computer pc's program (arguments as on its command line); with events, the
+    // simulator's device events reach it through the Qt event loop.
+    WorldComputer& Start(int pc, const QStringList& arguments = {}, bool events = false) {
         WorldComputer& c = computers_[pc];
         c.sim = std::make_unique<zp::sim::SimComputer>(world_.path(), pc);
         c.app = std::make_unique<CSwitchApp>(arguments);
         c.app->backends = c.sim->backends();
+        if (events) c.app->deviceEvents = &c.sim->events();
         c.app->instanceScope = "world:" + world_.path() + ":" + std::to_string(pc) + ":" + arguments.join(' ').toStdString();
         c.app->iniPath = world_.folder() + "/Zellport-" + std::to_string(pc) + "-" +
                          std::to_string(arguments.size()) + ".ini";
