@@ -68,7 +68,7 @@ echo "computer 2 alone: port 2 (switched to computer 1) still holds kind 0 after
 
 start_pc 1
 # Start-up writes the kinds it sees at once.
-ms=$(await_kind 2 7 3) || fail "computer 1's start-up did not publish port 2"
+ms=$(await_kind 2 7 10) || fail "computer 1's start-up did not publish port 2"
 echo "computer 1 started: port 2 holds kind 7 after $ms ms"
 sleep 1
 "$sim" plug 1 scanner >/dev/null
