@@ -62,6 +62,48 @@ TEST_F(WorldTest, ARemovalEventEmptiesThePictureAtOnceAndParksTheTimer) {
     EXPECT_EQ(c.doc().pcs[0].name, "PC 1") << "the HOST PC label goes with the switch";
 }
 
+// What this computer owned is given up when the switch comes back: through the pending
+// release, or, once that has aged away while the switch was gone, through the owner bits.
+class GivingUp : public WorldTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GivingUp, OwnershipsOfThisComputerAreGivenUpWhenTheSwitchComesBack) {
+    WorldComputer& c = Start(1);
+    Plug("1", "scanner");
+    Tick();
+    WriteAs(1, SwitchValues::DeviceUsage(0), 0x37);  // owner computer 1, R mark
+    Tick();
+    ASSERT_EQ(c.app->portPending[0], 1);
+
+    Cable(1, false);
+    DeviceChanged(c);
+    EXPECT_EQ(c.frame().releasePending, 1);
+    for (int tick = 0; tick < GetParam(); ++tick) Tick();
+    EXPECT_EQ(c.frame().releasePending, GetParam() >= 3 ? 0 : 1);
+    Cable(1, true);
+    DeviceChanged(c);
+    EXPECT_EQ(DeviceValue(0), 0x17u) << "owner cleared, kind and R mark kept";
+    EXPECT_EQ(c.frame().releasePending, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TicksWhileGone, GivingUp, ::testing::Values(0, 3));
+
+// This computer's cable moves to upstream port 4 of the switch (computer 4's is pulled).
+TEST_F(WorldTest, ACableMovedToAnotherUpstreamPortMovesThisComputer) {
+    WorldComputer& c = Start(1);
+    Tick();
+    ASSERT_EQ(c.app->localPort, 0);
+    ASSERT_TRUE(world_.Edit([](zp::sim::World& w, std::string&) {
+        w.switches[0].upstream[3] = w.switches[0].upstream[0];
+        w.switches[0].upstream[0] = zp::sim::Upstream{};
+        return true;
+    }));
+    Tick();
+    EXPECT_EQ(c.app->localPort, 3);
+    EXPECT_EQ(c.app->localPC, 4);
+    EXPECT_EQ(c.doc().pcs[0].connected, 0);
+    EXPECT_EQ(c.doc().pcs[3].connected, 1);
+}
+
 // A window for the switch on port 4 of the top switch (level 1, path 1,4).
 TEST_F(WorldTest, ACascadedInstanceMarksItsParentsTileAndClosesWithItsSwitch) {
     Plug("3", "switch");
