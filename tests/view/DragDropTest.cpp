@@ -277,41 +277,39 @@ TEST_F(DragDrop, ABusyPrinterStaysAndAScannerNeedsAYes) {
     EXPECT_EQ(SwitchedTo(0), 2);
 }
 
-// A switch behind port 4: from this computer's tile it opens its window; from another
-// computer's tile, or from the hub box, it is explained instead.
+// A switch behind port 4: from this computer's tile it opens its window; from the hub
+// box, or from another computer's tile, it is explained instead.
 TEST_F(DragDrop, DoubleClickOnACascadedSwitch) {
+    Plug("4", "switch");
     StartComputerOne();
     ASSERT_EQ(app->localPort, 0);
-    CPortRecord& port = doc->hubBox.ports[3];
-    port.portIndex = 3;
-    port.pictureKey = "BHub";
-    port.statusCode = PortSwitchHub;
-    port.state = 2;
-    for (int pc : {1, 0}) {
-        CSlotRecord& slot = doc->pcs[pc].slots[3];
-        slot.state = 1;
-        slot.portIndex = 3;
-        slot.pictureKey = "BHub";
-    }
-    QTest::mouseDClick(view, Qt::LeftButton, {}, Slot(1, 3));
-    QTest::mouseRelease(view, Qt::LeftButton, {}, Slot(1, 3));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Cannot explore other PC Hub devices");
-    EXPECT_EQ(messages[0].type, 0x40u);
-    EXPECT_TRUE(launches.empty());
+    const CPortRecord& port = doc->hubBox.ports[3];
+    ASSERT_EQ(port.statusCode, PortSwitchHub) << ModelPicture(*doc);
+    ASSERT_EQ(port.state, 1);
+    const auto doubleClick = [this](QPoint at) {
+        QTest::mouseDClick(view, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at);  // QTest keeps the button down
+    };
 
-    QTest::mouseDClick(view, Qt::LeftButton, {}, Slot(0, 3));
-    QTest::mouseRelease(view, Qt::LeftButton, {}, Slot(0, 3));
+    doubleClick(Port(3));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Please assign the device to one of the connected PCs");
+    EXPECT_EQ(messages[0].type, 0x40u);
+
+    Drag(Port(3), Tile(0));
+    ASSERT_EQ(doc->pcs[0].slots[3].pictureKey, "BHub");
+    doubleClick(Slot(0, 3));
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].arguments, (std::vector<std::string>{"1", std::to_string(app->pcPortNo), "1,5"}));
     EXPECT_EQ(messages.size(), 1u);
 
-    port.state = 1;
-    QTest::mouseDClick(view, Qt::LeftButton, {}, Port(3));
-    QTest::mouseRelease(view, Qt::LeftButton, {}, Port(3));
+    Drag(Slot(0, 3), Tile(1));
+    ASSERT_EQ(doc->pcs[1].slots[3].pictureKey, "BHub");
+    doubleClick(Slot(1, 3));
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].text, "Please assign the device to one of the connected PCs");
-    EXPECT_EQ(launches.size(), 1u);
+    EXPECT_EQ(messages[1].text, "Cannot explore other PC Hub devices");
+    EXPECT_EQ(messages[1].type, 0x40u);
+    EXPECT_EQ(launches.size(), 1u) << "nothing started for another computer's switch";
     EXPECT_EQ(view->doubleClickBusy, 0);
     ExpectIdle();
 }
