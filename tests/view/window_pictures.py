@@ -6,6 +6,8 @@ scripts that drive the program's windows.
   window_pictures.py points W H                  view points: port0 port1 tile1 slot10 slot11 hubedge
   window_pictures.py differ PNG AX AY BX BY R    how many pixels of the squares of radius R
                                                  around A and B differ
+  window_pictures.py changed PNG1 PNG2 X Y R     how many pixels around X, Y differ between
+                                                 the two pictures
 """
 import struct
 import sys
@@ -83,7 +85,7 @@ def main(argv):
             if pixel(300, y) == (255, 255, 255):
                 print(y)
                 return 0
-        raise SystemExit('no white view below the menu bar')
+        return 1
     if len(argv) == 3 and argv[0] == 'points':
         for name, (x, y) in points(int(argv[1]), int(argv[2])).items():
             print(name, x, y)
@@ -93,6 +95,11 @@ def main(argv):
         ax, ay, bx, by, r = map(int, argv[2:])
         print(sum(pixel(ax + dx, ay + dy) != pixel(bx + dx, by + dy)
                   for dx in range(-r, r + 1) for dy in range(-r, r + 1)))
+        return 0
+    if len(argv) == 6 and argv[0] == 'changed':
+        a, b = read_png(argv[1]), read_png(argv[2])
+        x, y, r = map(int, argv[3:])
+        print(sum(a(x + dx, y + dy) != b(x + dx, y + dy) for dx in range(-r, r + 1) for dy in range(-r, r + 1)))
         return 0
     print(__doc__, file=sys.stderr)
     return 2
