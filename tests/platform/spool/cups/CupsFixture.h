@@ -11,6 +11,7 @@
 class CupsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        systemBefore = cupsd.SystemSnapshot();
         std::string why;
         if (!cupsd.Start(why)) {
             // As root the scheduler must run; elsewhere it may be refused what it needs.
@@ -24,5 +25,11 @@ protected:
                                    "InkJet 200", why)) << why;
     }
 
+    void TearDown() override {
+        cupsd.Stop();
+        EXPECT_EQ(cupsd.SystemSnapshot(), systemBefore) << "the system's CUPS setup changed";
+    }
+
     PrivateCupsd cupsd;
+    std::string systemBefore;
 };

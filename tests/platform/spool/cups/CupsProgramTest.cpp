@@ -19,6 +19,7 @@ class CupsProgram : public SimAppFixture {
 protected:
     void SetUp() override {
         SimAppFixture::SetUp();
+        systemBefore = cupsd.SystemSnapshot();
         std::string why;
         if (!cupsd.Start(why)) {
             if (::getuid() == 0) FAIL() << "private cupsd: " << why;
@@ -33,6 +34,7 @@ protected:
     void TearDown() override {
         SimAppFixture::TearDown();
         cupsd.Stop();
+        EXPECT_EQ(cupsd.SystemSnapshot(), systemBefore) << "the system's CUPS setup changed";
     }
 
     // Computer 1 of the simulated world, printing through the test's scheduler.
@@ -60,6 +62,7 @@ protected:
     }
 
     PrivateCupsd cupsd;
+    std::string systemBefore;
     zp::spool::cups::CupsSpooler spooler;
 };
 

@@ -172,6 +172,33 @@ TEST_F(CupsFixture, TheWatchTellsNewJobsFromDeletionsAndCancelsItsSubscription) 
     EXPECT_EQ(ActiveSubscriptions("Acme_LaserJet_1000"), 0);
 }
 
+// A subscription that vanished (its lease ran out, the server started afresh) is made
+// again, and what happened meanwhile is reported as discarded.
+TEST_F(CupsFixture, AVanishedSubscriptionIsMadeAgainAndReportedAsDiscarded) {
+    CupsSpooler spooler;
+    std::unique_ptr<Printer> printer = spooler.OpenPrinter("Bravo_InkJet_200", Access::Default);
+    ASSERT_TRUE(printer);
+    std::unique_ptr<ChangeWatch> watch = printer->WatchChanges(kChangeDeleteJob);
+    ASSERT_TRUE(watch);
+    const int first = static_cast<CupsChangeWatch&>(*watch).subscriptionId();
+    {
+        Connection http = Connect();
+        IppMessage cancel = NewPrinterRequest(IPP_OP_CANCEL_SUBSCRIPTION, "Bravo_InkJet_200");
+        ippAddInteger(cancel.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", first);
+        ASSERT_TRUE(Send(http.get(), std::move(cancel), "/"));
+    }
+    ASSERT_TRUE(watch->Signalled());
+    std::uint32_t flags = 0;
+    bool discarded = false;
+    ASSERT_TRUE(watch->Next(flags, false, discarded));
+    EXPECT_TRUE(discarded);
+    ASSERT_TRUE(watch->Next(flags, true, discarded));
+    EXPECT_FALSE(discarded);
+    EXPECT_NE(static_cast<CupsChangeWatch&>(*watch).subscriptionId(), first);
+    EXPECT_EQ(ActiveSubscriptions("Bravo_InkJet_200"), 1);
+    EXPECT_FALSE(watch->Signalled());
+}
+
 TEST_F(CupsFixture, UnknownQueuesAndAMissingServerFailQuietly) {
     CupsSpooler spooler;
     EXPECT_FALSE(spooler.OpenPrinter("No_Such_Queue", Access::Default));

@@ -69,6 +69,15 @@ std::string ClientFolder() {
 
 }  // namespace
 
+PrivateCupsd::PrivateCupsd() {
+    // The home this process had before any scheduler of its own pointed HOME elsewhere.
+    static const std::string home = [] {
+        const char* h = std::getenv("HOME");
+        return h ? std::string(h) : std::string();
+    }();
+    realHome_ = home;
+}
+
 PrivateCupsd::~PrivateCupsd() {
     Stop();
     if (!root_.empty()) {
@@ -282,6 +291,20 @@ std::string PrivateCupsd::ErrorLogTail() const {
         text += s;
     }
     return text;
+}
+
+std::string PrivateCupsd::SystemSnapshot() const {
+    std::ostringstream text;
+    std::error_code ignored;
+    for (auto it = fs::recursive_directory_iterator("/etc/cups", ignored); it != fs::recursive_directory_iterator();
+         it.increment(ignored)) {
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0) continue;
+        text << it->path().string() << ' ' << st.st_mode << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec << '.'
+             << st.st_mtim.tv_nsec << '\n';
+    }
+    if (const char* home = realHome_.c_str(); *home) text << "home .cups: " << fs::exists(fs::path(home) / ".cups") << '\n';
+    return text.str();
 }
 
 std::string PrivateCupsd::ClientHome() { return ClientFolder() + "/home"; }

@@ -17,7 +17,7 @@
 
 class PrivateCupsd {
 public:
-    PrivateCupsd() = default;
+    PrivateCupsd();
     ~PrivateCupsd();
     PrivateCupsd(const PrivateCupsd&) = delete;
     PrivateCupsd& operator=(const PrivateCupsd&) = delete;
@@ -41,11 +41,17 @@ public:
     const std::string& socketPath() const { return socket_; }
     std::string ErrorLogTail() const;
 
+    // What a private scheduler must never change: the system's /etc/cups (names, sizes,
+    // modes, times) and whether the real home has a .cups folder. (Other schedulers come
+    // and go with other tests, and this one signals only its own.)
+    std::string SystemSnapshot() const;
+
 private:
     bool WriteFiles(std::string& why);
     bool WaitUntilAnswering();
 
     std::string root_;
     std::string socket_;
+    std::string realHome_;
     pid_t pid_ = -1;
 };
