@@ -55,7 +55,7 @@ BackendChoice::BackendChoice(const BackendSettings& settings)
         chosen = parts_->sim->backends(chosen);
     } else {
         parts_->host = std::make_unique<usb::SysfsHost>();
-        parts_->database = std::make_unique<usb::SysfsDeviceDatabase>();
+        parts_->database = std::make_unique<usb::SysfsDeviceDatabase>(*parts_->host);
         parts_->hid = std::make_unique<hid::HidrawAccess>();
         parts_->udev = std::make_unique<UdevEventSource>([host = parts_->host.get(), database = parts_->database.get()] {
             host->Invalidate();

@@ -23,6 +23,9 @@ std::string Hex4(unsigned v) {
 
 std::string DiagnoseControllerOpen(Handle switchHub) {
     const std::string ids = Hex4(ZELLPORT_SWITCH_VID) + ":" + Hex4(ZELLPORT_SWITCH_CONTROLLER_PID);
+    // Asked outside the library's calls: let the backends catch up with the tree first.
+    if (usb::Host* host = CurrentBackends().usbHost) host->Refresh();
+    if (usb::DeviceDatabase* database = CurrentBackends().usbDatabase) database->Refresh();
     auto* hub = LookupHandleAs<usb::Hub>(switchHub);
     // Another device where the controller belongs is named by its own ids.
     if (std::optional<usb::ConnectionInformation> info = hub ? hub->GetConnectionInformation(1) : std::nullopt) {

@@ -15,7 +15,7 @@ namespace {
 // names). Made on first use and kept for the life of the process, like the kernel.
 struct LinuxBackends {
     usb::SysfsHost host;
-    usb::SysfsDeviceDatabase database;
+    usb::SysfsDeviceDatabase database{host};
     hid::HidrawAccess hid;
 };
 

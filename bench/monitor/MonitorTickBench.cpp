@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -140,7 +141,8 @@ void MeasureTicks(benchmark::State& state, CSwitchApp& app, const std::function<
 }
 
 // Arguments: other devices in the tree, cascade (0/1), the instance is the window for
-// the cascaded switch (0/1).
+// the cascaded switch (0/1), the tree carries the kernel's event number as a live /sys
+// does, so that the backends keep what they read between device events (0/1).
 void BM_TickLinuxBackends(benchmark::State& state) {
     zp::testing::TempDir scratch;
     const std::filesystem::path root = scratch.path() / "sys";
@@ -153,12 +155,17 @@ void BM_TickLinuxBackends(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    if (state.range(3) != 0) {
+        std::filesystem::create_directories(root / "kernel");
+        std::ofstream(root / "kernel" / "uevent_seqnum") << "4711\n";
+    }
     zp::sim::World world = SwitchWorld(cascade);
     auto io = std::make_shared<FirmwareDeviceIo>(world);
     io->AddNode((dev / "hidraw0").string(), 0, 0);
     io->AddNode((dev / "hidraw1").string(), 1, 0);
     zp::usb::SysfsHost host(root);
-    zp::usb::SysfsDeviceDatabase database(root, dev, nullptr);
+    // As the program pairs them: the database answers inside the host's calls.
+    zp::usb::SysfsDeviceDatabase database(host, dev, nullptr);
     zp::hid::HidrawAccess hidraw(io);
     CountingHidAccess hid(hidraw);
     zp::spool::NoSpooler spooler;
@@ -208,13 +215,15 @@ void BM_TickSimulator(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TickLinuxBackends)
-    ->ArgNames({"others", "cascade", "window"})
-    ->Args({0, 0, 0})
-    ->Args({0, 1, 0})
-    ->Args({0, 1, 1})
-    ->Args({10, 0, 0})
-    ->Args({50, 0, 0})
-    ->Args({200, 0, 0})
+    ->ArgNames({"others", "cascade", "window", "kept"})
+    ->Args({0, 0, 0, 0})
+    ->Args({200, 0, 0, 0})
+    ->Args({0, 0, 0, 1})
+    ->Args({0, 1, 0, 1})
+    ->Args({0, 1, 1, 1})
+    ->Args({10, 0, 0, 1})
+    ->Args({50, 0, 0, 1})
+    ->Args({200, 0, 0, 1})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickSimulator)->ArgNames({"cascade"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

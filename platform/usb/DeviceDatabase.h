@@ -22,6 +22,9 @@ public:
                                                 std::uint16_t productId) = 0;
     // 1 scanner, 2 camera, 0 unknown.
     virtual std::uint32_t StillImageDeviceType(std::string_view driverKey) = 0;
+    // For a caller that asks outside a library call: answers from here on are for the
+    // system as it is now (as usb::Host::Refresh).
+    virtual void Refresh() {}
 };
 
 }  // namespace zp::usb

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/usb/linux/SysfsFiles.h"
+#include "platform/usb/linux/SysfsHost.h"
 #include "platform/usb/linux/SysfsTree.h"
 #include "platform/usb/linux/UdevHardwareDatabase.h"
 
@@ -40,9 +41,11 @@ std::optional<std::uint8_t> InterfaceByte(SysfsTree& tree, const std::string& in
 // hidrawN below an interface's HID device(s), lowest number first.
 std::optional<std::string> HidrawOfInterface(SysfsTree& tree, const std::string& interfaceDir) {
     std::vector<std::pair<std::uint32_t, std::string>> nodes;
-    for (const DirectoryEntry& entry : tree.List(interfaceDir)) {
+    const Listing entries = tree.List(interfaceDir);
+    for (const DirectoryEntry& entry : *entries) {
         if (!entry.isDirectory) continue;
-        for (const DirectoryEntry& raw : tree.List(Join(Join(interfaceDir, entry.name), "hidraw"))) {
+        const Listing raws = tree.List(Join(Join(interfaceDir, entry.name), "hidraw"));
+        for (const DirectoryEntry& raw : *raws) {
             const std::string& name = raw.name;
             if (name.size() <= 6 || name.compare(0, 6, "hidraw") != 0) continue;
             if (auto n = ParseDecimal(std::string_view(name).substr(6), 0xFFFFF)) nodes.emplace_back(*n, name);
@@ -66,14 +69,23 @@ SysfsDeviceDatabase::SysfsDeviceDatabase(fs::path sysfsRoot, std::optional<fs::p
     : tree_(std::make_shared<SysfsTree>(std::move(sysfsRoot))), devRoot_(std::move(devRoot)),
       hardware_(std::move(hardware)) {}
 
+SysfsDeviceDatabase::SysfsDeviceDatabase(const SysfsHost& host)
+    : SysfsDeviceDatabase(host, DefaultDevRoot(host.tree()->root()), std::make_unique<UdevHardwareDatabase>()) {}
+
+SysfsDeviceDatabase::SysfsDeviceDatabase(const SysfsHost& host, std::optional<fs::path> devRoot,
+                                         std::unique_ptr<HardwareDatabase> hardware)
+    : tree_(host.tree()), devRoot_(std::move(devRoot)), hardware_(std::move(hardware)), followsHost_(true) {}
+
 SysfsDeviceDatabase::~SysfsDeviceDatabase() = default;
+
+void SysfsDeviceDatabase::Refresh() { tree_->Revalidate(); }
 
 void SysfsDeviceDatabase::Invalidate() { tree_->Invalidate(); }
 
 // Every question starts here, so it also brings the kept tree up to date.
 std::optional<std::string> SysfsDeviceDatabase::InstalledDevice(std::string_view driverKey) {
     if (!IsPlainEntryName(driverKey)) return std::nullopt;
-    tree_->Revalidate();
+    if (!followsHost_) tree_->Revalidate();
     std::string dir(driverKey);
     if (!tree_->IsDirectory(dir) || !HasBoundDriver(*tree_, dir, driverKey)) return std::nullopt;
     return dir;

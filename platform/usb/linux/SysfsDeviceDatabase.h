@@ -24,6 +24,12 @@ public:
     // devRoot: where hidrawN nodes live (none: no HID paths); hardware: may be null.
     SysfsDeviceDatabase(std::filesystem::path sysfsRoot, std::optional<std::filesystem::path> devRoot,
                         std::unique_ptr<HardwareDatabase> hardware);
+    // The defaults of the first constructor over what host keeps of the tree: its questions
+    // come inside the host's library calls, which have already checked the tree, so it
+    // checks only on Refresh.
+    explicit SysfsDeviceDatabase(const class SysfsHost& host);
+    SysfsDeviceDatabase(const class SysfsHost& host, std::optional<std::filesystem::path> devRoot,
+                        std::unique_ptr<HardwareDatabase> hardware);
     ~SysfsDeviceDatabase() override;
 
     std::optional<std::string> DeviceDescription(std::string_view driverKey) override;
@@ -32,6 +38,7 @@ public:
     std::string ControllerInterfacePath(std::string_view driverKey, std::uint16_t vendorId,
                                         std::uint16_t productId) override;
     std::uint32_t StillImageDeviceType(std::string_view driverKey) override;
+    void Refresh() override;
     // A device event arrived: nothing read before is taken as still true.
     void Invalidate();
 
@@ -42,6 +49,7 @@ private:
     std::shared_ptr<sysfs::SysfsTree> tree_;
     std::optional<std::filesystem::path> devRoot_;
     std::unique_ptr<HardwareDatabase> hardware_;
+    bool followsHost_ = false;
 };
 
 }  // namespace zp::usb

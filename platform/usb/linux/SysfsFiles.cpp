@@ -106,7 +106,8 @@ std::optional<fs::path> DefaultDevRoot(const fs::path& sysfsRoot) {
 
 std::vector<std::string> InterfaceNames(SysfsTree& tree, const std::string& deviceDir, std::string_view deviceName) {
     std::vector<std::pair<std::uint32_t, std::string>> found;
-    for (const DirectoryEntry& entry : tree.List(deviceDir)) {
+    const Listing entries = tree.List(deviceDir);
+    for (const DirectoryEntry& entry : *entries) {
         const std::string& name = entry.name;
         // "<device>:<configuration>.<interface>"
         if (name.size() <= deviceName.size() + 1 || name.compare(0, deviceName.size(), deviceName) != 0 ||

@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::pair<std::uint32_t, std::string>> RootHubsByBus(sysfs::SysfsTree& tree) {
+std::vector<std::pair<std::uint32_t, std::string>> RootHubsByBus(const sysfs::Listing& devices) {
     std::vector<std::pair<std::uint32_t, std::string>> hubs;
-    for (const sysfs::DirectoryEntry& entry : tree.List("")) {
+    for (const sysfs::DirectoryEntry& entry : *devices) {
         const std::string& name = entry.name;
         if (name.size() <= 3 || name.compare(0, 3, "usb") != 0) continue;
         auto bus = sysfs::ParseDecimal(std::string_view(name).substr(3), 999);
@@ -46,9 +46,15 @@ void SysfsHost::Refresh() { tree_->Revalidate(); }
 Handle SysfsHost::OpenHostController(int index) {
     if (index < 0) return nullptr;
     tree_->Revalidate();
-    auto hubs = RootHubsByBus(*tree_);
-    if (static_cast<std::size_t>(index) >= hubs.size()) return nullptr;
-    return RegisterHandle(std::make_unique<SysfsHostController>(hubs[index].second));
+    // The controllers are asked one by one on every search: sort the root hubs once for
+    // each listing the tree hands out.
+    const sysfs::Listing devices = tree_->List("");
+    if (devices != rootHubsOf_) {
+        rootHubs_ = RootHubsByBus(devices);
+        rootHubsOf_ = devices;
+    }
+    if (static_cast<std::size_t>(index) >= rootHubs_.size()) return nullptr;
+    return RegisterHandle(std::make_unique<SysfsHostController>(rootHubs_[index].second));
 }
 
 Handle SysfsHost::OpenHub(std::string_view name) {

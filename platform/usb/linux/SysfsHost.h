@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/usb/Host.h"
 
 namespace zp::usb {
-namespace sysfs { class SysfsTree; }
+namespace sysfs { class SysfsTree; struct DirectoryEntry; }
 
 class SysfsHost : public Host {
 public:
@@ -30,9 +33,13 @@ public:
     void Refresh() override;
     // A device event arrived: nothing read before is taken as still true.
     void Invalidate();
+    // What this host keeps of the tree, for a device database that answers inside its calls.
+    const std::shared_ptr<sysfs::SysfsTree>& tree() const { return tree_; }
 
 private:
     std::shared_ptr<sysfs::SysfsTree> tree_;
+    std::shared_ptr<const std::vector<sysfs::DirectoryEntry>> rootHubsOf_;  // the listing they were taken from
+    std::vector<std::pair<std::uint32_t, std::string>> rootHubs_;         // in ascending bus number
     std::optional<std::filesystem::path> devRoot_;
 };
 

@@ -22,7 +22,7 @@ constexpr std::uint8_t kConfigurationDescriptorType = 2;
 constexpr std::uint8_t kStringDescriptorType = 3;
 
 std::optional<DeviceDescriptor> ReadDeviceDescriptor(SysfsTree& tree, const std::string& deviceDir) {
-    auto bytes = tree.Bytes(Join(deviceDir, "descriptors"), 18);
+    const Contents bytes = tree.Bytes(Join(deviceDir, "descriptors"), 18);
     DeviceDescriptor d;
     if (!bytes || !ParseDeviceDescriptor(*bytes, d)) return std::nullopt;
     return d;
@@ -110,12 +110,12 @@ std::optional<std::size_t> SysfsHub::DescriptorRequest(std::uint32_t port, std::
     std::uint8_t index = wValue & 0xFF;
     switch (type) {
         case kDeviceDescriptorType: {
-            auto bytes = tree_->Bytes(Join(dir, "descriptors"), 18);
+            const Contents bytes = tree_->Bytes(Join(dir, "descriptors"), 18);
             if (!bytes || bytes->size() < 18 || index != 0) return std::nullopt;
             return CopyOut(*bytes, data);
         }
         case kConfigurationDescriptorType: {
-            auto bytes = tree_->Bytes(Join(dir, "descriptors"), kDescriptorsFileLimit);
+            const Contents bytes = tree_->Bytes(Join(dir, "descriptors"), kDescriptorsFileLimit);
             if (!bytes) return std::nullopt;
             auto configuration = ConfigurationInDescriptors(*bytes, index);
             if (!configuration) return std::nullopt;

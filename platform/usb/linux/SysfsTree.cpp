@@ -78,21 +78,25 @@ void SysfsTree::Invalidate() {
     Clear();
 }
 
-std::optional<std::vector<std::uint8_t>> SysfsTree::Bytes(const std::string& file, std::size_t limit) {
-    if (!keeps()) return ReadFileBytes(Whole(file), limit);
+Contents SysfsTree::Bytes(const std::string& file, std::size_t limit) {
+    const auto read = [&]() -> Contents {
+        auto bytes = ReadFileBytes(Whole(file), limit);
+        return bytes ? std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)) : nullptr;
+    };
+    if (!keeps()) return read();
     const std::string key = BytesKey(file, limit);
     {
         std::lock_guard lock(mutex_);
         if (auto found = bytes_.find(key); found != bytes_.end()) return found->second;
     }
-    auto read = ReadFileBytes(Whole(file), limit);
+    Contents contents = read();
     std::lock_guard lock(mutex_);
-    bytes_.emplace(key, read);
-    return read;
+    bytes_.emplace(key, contents);
+    return contents;
 }
 
 std::optional<std::string> SysfsTree::Text(const std::string& file) {
-    auto bytes = Bytes(file, kTextAttributeLimit);
+    const Contents bytes = Bytes(file, kTextAttributeLimit);
     if (!bytes) return std::nullopt;
     std::string text(bytes->begin(), bytes->end());
     if (!text.empty() && text.back() == '\n') text.pop_back();
@@ -119,8 +123,8 @@ SysfsTree::Stat SysfsTree::StatOf(const std::string& path) {
 bool SysfsTree::IsDirectory(const std::string& path) { return StatOf(path).isDirectory; }
 bool SysfsTree::Exists(const std::string& path) { return StatOf(path).exists; }
 
-std::vector<DirectoryEntry> SysfsTree::List(const std::string& directory) {
-    const auto list = [&] {
+Listing SysfsTree::List(const std::string& directory) {
+    const auto list = [&]() -> Listing {
         std::vector<DirectoryEntry> entries;
         std::error_code ec;
         fs::directory_iterator it(Whole(directory), ec), end;
@@ -128,14 +132,14 @@ std::vector<DirectoryEntry> SysfsTree::List(const std::string& directory) {
             std::error_code inner;
             entries.push_back(DirectoryEntry{it->path().filename().string(), it->is_directory(inner)});
         }
-        return entries;
+        return std::make_shared<const std::vector<DirectoryEntry>>(std::move(entries));
     };
     if (!keeps()) return list();
     {
         std::lock_guard lock(mutex_);
         if (auto found = listings_.find(directory); found != listings_.end()) return found->second;
     }
-    auto entries = list();
+    Listing entries = list();
     std::lock_guard lock(mutex_);
     listings_.emplace(directory, entries);
     return entries;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ struct DirectoryEntry {
     std::string name;
     bool isDirectory = false;
 };
+// Shared with the tree's store, so that a kept answer is handed out without a copy.
+using Listing = std::shared_ptr<const std::vector<DirectoryEntry>>;
+using Contents = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 class SysfsTree {
 public:
@@ -44,13 +48,15 @@ public:
     // Paths are plain strings relative to bus/usb/devices, where the USB devices are
     // listed by name ("" is that folder itself, "1-2/descriptors" a device's file): this
     // is asked hundreds of times a tick, and whole paths would cost more than the answers.
-    std::optional<std::vector<std::uint8_t>> Bytes(const std::string& file, std::size_t limit);
+    // Null when the file cannot be opened or read.
+    Contents Bytes(const std::string& file, std::size_t limit);
     // A text attribute without its trailing newline.
     std::optional<std::string> Text(const std::string& file);
     bool IsDirectory(const std::string& path);
     bool Exists(const std::string& path);
-    // The entries of a directory (empty when it cannot be listed), in listing order.
-    std::vector<DirectoryEntry> List(const std::string& directory);
+    // The entries of a directory (empty when it cannot be listed), in listing order; the
+    // same object for as long as the tree is kept, a new one for every fresh read.
+    Listing List(const std::string& directory);
 
 private:
     struct Stat {
@@ -67,9 +73,9 @@ private:
     int seqnumFd_ = -1;
     std::optional<std::uint64_t> seqnum_;
     std::mutex mutex_;
-    std::unordered_map<std::string, std::optional<std::vector<std::uint8_t>>> bytes_;
+    std::unordered_map<std::string, Contents> bytes_;
     std::unordered_map<std::string, Stat> stats_;
-    std::unordered_map<std::string, std::vector<DirectoryEntry>> listings_;
+    std::unordered_map<std::string, Listing> listings_;
 };
 
 }  // namespace zp::usb::sysfs
