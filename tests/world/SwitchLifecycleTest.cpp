@@ -49,6 +49,37 @@ TEST_F(WorldTest, TheSwitchUnpluggedAndPluggedAgain) {
     EXPECT_EQ(DeviceValue(0), 7u);
 }
 
+// The older families are told of removals and arrivals; each looks for the switch itself.
+TEST_F(WorldTest, TheOlderFamiliesFollowRemovalsAndArrivals) {
+    WorldComputer& c = Start(1);
+    c.app->osFamily = 20;
+    Plug("1", "scanner");
+    Tick();
+    const auto send = [&](std::uintptr_t event) { c.frame().WindowProc(WM_DEVICECHANGE, event, 0); };
+
+    send(DBT_DEVICEREMOVECOMPLETE);  // another device went: the switch is still there
+    EXPECT_NE(c.frame().switchPresent, nullptr);
+    EXPECT_TRUE(c.frame().TimerRunning());
+
+    Cable(1, false);
+    send(DBT_DEVICEARRIVAL);  // only whether the switch is there is kept
+    EXPECT_EQ(c.frame().switchPresent, nullptr);
+    send(DBT_DEVICEREMOVECOMPLETE);
+    EXPECT_EQ(c.frame().notConnected, 1);
+    EXPECT_FALSE(c.frame().TimerRunning());
+
+    Cable(1, true);
+    c.app->switchBusy = 1;
+    send(DBT_DEVICEARRIVAL);
+    EXPECT_FALSE(c.frame().TimerRunning()) << "an arrival while the switch is being opened does nothing";
+    c.app->switchBusy = 0;
+    send(DBT_DEVICEARRIVAL);
+    EXPECT_NE(c.frame().switchPresent, nullptr);
+    EXPECT_TRUE(c.frame().TimerRunning());
+    Tick();
+    EXPECT_EQ(c.port(0).pictureKey, "BScanner");
+}
+
 TEST_F(WorldTest, ARemovalEventEmptiesThePictureAtOnceAndParksTheTimer) {
     WorldComputer& c = Start(1);
     Plug("1", "scanner");
