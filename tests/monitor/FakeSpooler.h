@@ -3,10 +3,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/spool/Spooler.h"
@@ -91,6 +93,7 @@ class FakeSpooler final : public zp::spool::Spooler {
 public:
     explicit FakeSpooler(FakeQueue& q) : q_(q) {}
     bool GetDefaultPrinterName(std::string& name) override {
+        if (answerMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answerMs));
         if (!hasDefault) return false;
         name = "Queue";
         return true;
@@ -111,6 +114,7 @@ public:
     void AnnounceSettingsChange(const std::string&) override {}
 
     bool hasDefault = true;
+    int answerMs = 0;  // how long the default printer's name takes
 
 private:
     FakeQueue& q_;

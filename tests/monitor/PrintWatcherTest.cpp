@@ -7,6 +7,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CSwitchApp.h"
+#include "monitor/SpoolerStatusSource.h"
 #include "platform/Backends.h"
 #include "tests/monitor/FakeSpooler.h"
 
@@ -151,6 +152,17 @@ TEST_F(PrintWatcherTest, JobCountOfNoPrinterIsASuccessWithoutCount) {
     EXPECT_EQ(frame->DefaultPrinterHasJobs(), 1);
     queue.jobs = 0;
     EXPECT_EQ(frame->DefaultPrinterHasJobs(), 0);
+}
+
+// The spooler-status source looks from the Qt loop: a spooler that keeps it waiting
+// makes it rest instead of stalling the window every second.
+TEST_F(PrintWatcherTest, ASlowSpoolerSendsTheStatusSourceToRest) {
+    SpoolerStatusSource source(*frame);
+    EXPECT_FALSE(source.Poll());
+    EXPECT_FALSE(source.Resting());
+    spooler.answerMs = SpoolerStatusSource::kSlowLookMs + 50;
+    EXPECT_FALSE(source.Poll());
+    EXPECT_TRUE(source.Resting());
 }
 
 }  // namespace
