@@ -33,20 +33,48 @@ LockAccess LockAccessFor(const std::string& worldPath) {
     return access;
 }
 
-bool FlockWithin(int fd, int operation, std::chrono::milliseconds timeout) {
+// A waiter says so with a POSIX read lock on byte 0 of the lock file (independent of
+// the flock); a writer that releases the lock while someone waits leaves it free for a
+// moment. Without that, a writer editing back to back frees the lock only for
+// microseconds and a polling waiter would rarely catch it.
+constexpr std::chrono::milliseconds kPoll{1};
+constexpr std::chrono::milliseconds kLeaveFree{3};
+
+bool SetWaiting(int fd, bool waiting) {
+    struct flock mark {};
+    mark.l_type = waiting ? F_RDLCK : F_UNLCK;
+    mark.l_whence = SEEK_SET;
+    mark.l_len = 1;
+    return ::fcntl(fd, F_SETLK, &mark) == 0;
+}
+
+bool AnotherProcessWaits(int fd) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_len = 1;
+    return ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+bool FlockWithin(int fd, std::chrono::milliseconds timeout) {
     using Clock = std::chrono::steady_clock;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
     const Clock::time_point deadline = Clock::now() + timeout;
-    std::chrono::milliseconds pause(1);
+    SetWaiting(fd, true);
     for (;;) {
-        if (::flock(fd, operation | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) return false;
-        const Clock::time_point now = Clock::now();
-        if (now >= deadline) {
-            errno = EWOULDBLOCK;
+        const Clock::duration left = std::max<Clock::duration>(deadline - Clock::now(), Clock::duration::zero());
+        std::this_thread::sleep_for(std::min<Clock::duration>(kPoll, left));
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            SetWaiting(fd, false);
+            return true;
+        }
+        const bool busy = errno == EWOULDBLOCK || errno == EINTR;
+        if (!busy || Clock::now() >= deadline) {
+            const int cause = busy ? EWOULDBLOCK : errno;
+            SetWaiting(fd, false);
+            errno = cause;
             return false;
         }
-        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds(25));
     }
 }
 
@@ -79,7 +107,7 @@ WorldLock::WorldLock(const std::string& worldPath, std::chrono::milliseconds tim
             (void)!::fchown(fd_, static_cast<uid_t>(-1), wanted.group);
         if ((st.st_mode & 07777) != wanted.mode) (void)!::fchmod(fd_, wanted.mode);
     }
-    held_ = FlockWithin(fd_, LOCK_EX, timeout);
+    held_ = FlockWithin(fd_, timeout);
     if (!held_)
         failure_ = errno == EWOULDBLOCK
                        ? "world file '" + worldPath + "' stayed locked by another process for " + Seconds(timeout) +
@@ -88,7 +116,10 @@ WorldLock::WorldLock(const std::string& worldPath, std::chrono::milliseconds tim
 }
 
 WorldLock::~WorldLock() {
-    if (held_) ::flock(fd_, LOCK_UN);
+    if (held_) {
+        ::flock(fd_, LOCK_UN);
+        if (AnotherProcessWaits(fd_)) std::this_thread::sleep_for(kLeaveFree);
+    }
     if (fd_ >= 0) ::close(fd_);
 }
 

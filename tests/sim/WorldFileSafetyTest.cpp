@@ -146,6 +146,35 @@ TEST(WorldFileSafety, AnEditGivesUpOnALockHeldElsewhereAndReadsDoNotWait) {
     }));
 }
 
+// The bounded wait must not starve beside a writer that edits back to back: a waiter
+// still gets its turn well within its time.
+TEST(WorldFileSafety, AWaitingEditGetsItsTurnBesideABusyWriter) {
+    TempWorld t;
+    auto flip = [](World& w, std::string&) {
+        w.switches[0].ports[0].deviceValue ^= 1;
+        return true;
+    };
+    pid_t busy = ::fork();
+    ASSERT_GE(busy, 0);
+    if (busy == 0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        std::string error;
+        while (std::chrono::steady_clock::now() < end) StateFile(t.path()).Update(flip, error);
+        ::_exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    StateFile waiter(t.path(), std::chrono::milliseconds(150));
+    int failed = 0;
+    for (int i = 0; i < 40; ++i) {
+        std::string error;
+        failed += waiter.Update(flip, error) ? 0 : 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(busy, &status, 0), busy);
+    EXPECT_EQ(failed, 0);
+}
+
 TEST(WorldFileSafety, OnlyThoseWhoMayWriteTheWorldCanOpenItsLock) {
     TempWorld t;
     const std::string lock = t.path() + ".lock";
