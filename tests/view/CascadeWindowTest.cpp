@@ -2,15 +2,13 @@
 // three arguments, or brought forward when it runs already.
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <QThread>
-
-#include <signal.h>
 
 #include "app/AppFixture.h"
 #include "app/CMainFrame.h"
 #include "model/CUSBDoc.h"
 #include "platform/ui/SingleInstance.h"
+#include "tests/view/LaunchedWindows.h"
 
 namespace {
 
@@ -62,21 +60,14 @@ TEST_F(CascadeWindow, ASecondRequestRaisesTheRunningWindow) {
     Start();
     ASSERT_TRUE(started);
     app->pcPortNo = 2;
-    qint64 pid = 0;
+    LaunchedWindows windows;
     app->launchProcess = [&](const std::string&, const std::vector<std::string>& arguments) {
         launches.push_back({ZELLPORT_BINARY, arguments});
-        QProcess process;
-        process.setProgram(ZELLPORT_BINARY);
-        QStringList args;
-        for (const auto& a : arguments) args << QString::fromStdString(a);
-        process.setArguments(args);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        return process.startDetached(&pid);
+        return windows.Start(ZELLPORT_BINARY, arguments);
     };
     app->document()->OpenCascadeWindow(*app, 2);
     ASSERT_EQ(launches.size(), 1u);
-    ASSERT_GT(pid, 0);
+    ASSERT_EQ(windows.pids.size(), 1u);
     const std::string socket =
         zp::ui::SingleInstance::SocketPath(zp::ui::SingleInstance::Identity("Zellport1,4", app->instanceScope));
     for (int i = 0; i < 200 && !QFileInfo::exists(QString::fromStdString(socket)); ++i) QThread::msleep(25);
@@ -85,7 +76,7 @@ TEST_F(CascadeWindow, ASecondRequestRaisesTheRunningWindow) {
     app->document()->OpenCascadeWindow(*app, 2);
     EXPECT_EQ(launches.size(), 1u) << "no second process";
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(::kill(pid_t(pid), 0), 0) << "the first window still runs";
+    EXPECT_TRUE(windows.Running(0)) << "the first window still runs";
     // Another inner switch is another window.
     app->launchProcess = [&](const std::string& program, const std::vector<std::string>& arguments) {
         launches.push_back({program, arguments});
@@ -94,7 +85,6 @@ TEST_F(CascadeWindow, ASecondRequestRaisesTheRunningWindow) {
     app->document()->OpenCascadeWindow(*app, 1);
     ASSERT_EQ(launches.size(), 2u);
     EXPECT_EQ(launches[1].arguments, (std::vector<std::string>{"1", "2", "1,3"}));
-    ::kill(pid_t(pid), SIGTERM);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The gestures on program instances of simulated computers: what the model shows and
 // what is written to the switch, in order.
 #include <QApplication>
+#include <QFileInfo>
 #include <QMouseEvent>
+#include <QThread>
 #include <QTest>
 
 #include <sstream>
@@ -9,6 +11,8 @@
 #include "app/SimAppFixture.h"
 #include "model/SwitchValues.h"
 #include "platform/gdi/Bitmap.h"
+#include "platform/ui/SingleInstance.h"
+#include "tests/view/LaunchedWindows.h"
 #include "tests/view/RecordingHid.h"
 #include "usbtopo/USBZellport.h"
 
@@ -312,6 +316,37 @@ TEST_F(DragDrop, DoubleClickOnACascadedSwitch) {
     EXPECT_EQ(launches.size(), 1u) << "nothing started for another computer's switch";
     EXPECT_EQ(view->doubleClickBusy, 0);
     ExpectIdle();
+}
+
+// The window for the switch behind port 4 is a real second program on the same world;
+// the second double click brings it forward and starts nothing.
+TEST_F(DragDrop, ASecondDoubleClickRaisesTheCascadeWindow) {
+    Plug("4", "switch");
+    StartComputerOne();
+    Drag(Port(3), Tile(0));
+    ASSERT_EQ(doc->pcs[0].slots[3].pictureKey, "BHub");
+    LaunchedWindows windows;
+    app->launchProcess = [&](const std::string&, const std::vector<std::string>& arguments) {
+        launches.push_back({ZELLPORT_BINARY, arguments});
+        return windows.Start(ZELLPORT_BINARY, arguments,
+                             {{"ZELLPORT_SIM", QString::fromStdString(world.path())}, {"ZELLPORT_SIM_PC", "1"}});
+    };
+    const auto doubleClick = [this](QPoint at) {
+        QTest::mouseDClick(view, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+    };
+    doubleClick(Slot(0, 3));
+    ASSERT_EQ(launches.size(), 1u);
+    ASSERT_EQ(windows.pids.size(), 1u);
+    const QString socket = QString::fromStdString(
+        zp::ui::SingleInstance::SocketPath(zp::ui::SingleInstance::Identity("Zellport1,5", app->instanceScope)));
+    for (int i = 0; i < 200 && !QFileInfo::exists(socket); ++i) QThread::msleep(25);
+    EXPECT_TRUE(QFileInfo::exists(socket)) << "the cascade window never came up";
+
+    doubleClick(Slot(0, 3));
+    EXPECT_EQ(launches.size(), 1u) << "no second process";
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(windows.Running(0)) << "the first cascade window still runs";
 }
 
 // A printer chosen by double click becomes the default; resting on it then shows its tip.
