@@ -170,14 +170,20 @@ void CNameEdit::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
 }
 
+// The middle button pastes the selection on X.
 void CNameEdit::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::MiddleButton) return event->accept();
+    if (event->button() == Qt::MiddleButton) {
+        event->accept();
+        return;
+    }
     QLineEdit::mousePressEvent(event);
 }
 
-// The middle button pastes the selection on X.
 void CNameEdit::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::MiddleButton) return event->accept();
+    if (event->button() == Qt::MiddleButton) {
+        event->accept();
+        return;
+    }
     QLineEdit::mouseReleaseEvent(event);
 }
 

@@ -19,7 +19,6 @@
 #include "view/SwitchSession.h"
 
 using zp::view::IsPrinterKey;
-using zp::view::IsScannerKey;
 using zp::view::IsHubKey;
 
 namespace {

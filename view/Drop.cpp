@@ -15,9 +15,7 @@
 #include "view/PictureKeys.h"
 #include "view/SwitchSession.h"
 
-using zp::view::IsPrinterKey;
 using zp::view::IsScannerKey;
-using zp::view::IsHubKey;
 
 namespace {
 
