@@ -111,7 +111,7 @@ json Report(const std::string& path, const World& w) {
             const DownstreamPort& p = sw.ports[i];
             json device = p.cascade >= 0 ? json("switch") : p.preset.empty() ? json(nullptr) : json(p.preset);
             ports.push_back({{"port", i + 1}, {"device", device}, {"switchedTo", p.switchedTo},
-                             {"attached", p.attached()}, {"busy", p.busy},
+                             {"attached", p.attached()}, {"busy", p.busy}, {"printing", p.printing},
                              {"deviceValue", DeviceValueJson(p.deviceValue)}});
         }
         json faults = json::object();
@@ -133,7 +133,8 @@ json Report(const std::string& path, const World& w) {
         for (const auto& root : tree.roots()) Walk(*root, sees);
         json printers = json::array();
         for (const Printer& p : c.printers)
-            printers.push_back({{"name", p.name}, {"default", p.isDefault}, {"jobs", p.jobs.size()}});
+            printers.push_back({{"name", p.name}, {"default", p.isDefault}, {"jobs", p.jobs.size()},
+                                {"printing", !p.jobs.empty() && p.jobs.front().printingSinceMs != 0}});
         computers.push_back({{"number", c.number}, {"power", c.power}, {"sees", sees}, {"printers", printers}});
     }
     return {{"file", path}, {"changeCounter", w.changeCounter}, {"switches", switches}, {"computers", computers}};
@@ -155,7 +156,8 @@ void PrintText(const json& r, std::ostream& out) {
             std::string device = p["device"].is_null() ? "-" : p["device"].get<std::string>();
             std::string to = p["switchedTo"] == 0 ? "nobody" : "PC " + std::to_string(p["switchedTo"].get<int>());
             out << "  port " << p["port"] << ": " << device << ", switched to " << to
-                << (p["busy"].get<bool>() ? ", printer busy" : "") << "; device value 0x"
+                << (p["busy"].get<bool>() ? ", printer busy" : "")
+                << (p["printing"].get<bool>() ? ", printing" : "") << "; device value 0x"
                 << Hex(d["raw"].get<std::uint32_t>(), 2) << " (kind " << d["kind"] << " "
                 << d["kindName"].get<std::string>() << ", R mark " << (d["redMark"].get<bool>() ? "on" : "off")
                 << ", owner " << (d["owner"].is_null() ? std::string("none") : "PC " + d["owner"].dump()) << ")\n";
@@ -179,7 +181,7 @@ void PrintText(const json& r, std::ostream& out) {
         }
         for (const json& p : c["printers"])
             out << "    printer \"" << p["name"].get<std::string>() << "\"" << (p["default"].get<bool>() ? " (default)" : "")
-                << ", " << p["jobs"] << " job(s) queued\n";
+                << ", " << p["jobs"] << " job(s) queued" << (p["printing"].get<bool>() ? ", printing" : "") << "\n";
     }
 }
 
