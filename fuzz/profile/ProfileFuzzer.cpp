@@ -2,6 +2,7 @@
 // caller's buffer, the text comes back unchanged when nothing is edited, and an edit
 // changes the one value it is about and no other.
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -90,7 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The same bytes as a file on disk.
     static const zp::fuzz::ScratchFolder scratch;
-    static const std::string path = scratch.File("Zellport.ini");
+    // The write's lock lives in the runtime folder: keep that inside the scratch folder too.
+    static const std::string path = [] {
+        ::setenv("XDG_RUNTIME_DIR", scratch.path().c_str(), 1);
+        return scratch.File("Zellport.ini");
+    }();
     if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
