@@ -145,6 +145,7 @@ public:
     QPoint lastDragPoint;  // (0, 0) before the first picture is drawn
     std::int32_t dragPictureId = 0;
     QImage dragBitmap;  // the client area as it was when the drag began
+    Rect dragDrawn{};   // what the last drag frame drew over it (all else still shows it)
     std::int32_t rightClickBusy = 0;
     std::int32_t doubleClickBusy = 0;
 

@@ -2,6 +2,7 @@
 // it was when the drag began, the device's picture over it, and its label below.
 #include "view/CUSBView.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -43,12 +44,19 @@ void CUSBView::DrawDragFeedback(QPoint point) {
     const std::int32_t screenWidth = inputs().screenWidth;
 
     DrawNow([&](gdi::DeviceContext& dc) {
-        if (!last.isNull() && !dragBitmap.isNull()) {
-            dc.BitBlt(0, 0, dragBitmap.width(), dragBitmap.height(), dragBitmap, 0, 0);
+        // Only the last frame's picture and label lie over the saved client area: putting
+        // that part back is putting the whole area back.
+        if (!last.isNull() && !dragBitmap.isNull() && !dragDrawn.empty()) {
+            dc.BitBlt(dragDrawn.left, dragDrawn.top, dragDrawn.width(), dragDrawn.height(), dragBitmap,
+                      dragDrawn.left, dragDrawn.top);
         }
-        if (const std::optional<gdi::Bitmap> picture = gdi::Bitmap::LoadResource(dragPictureId)) {
+        dragDrawn = Rect{};
+        dc.UsePictureCache(&pictures_);
+        if (const std::optional<gdi::Bitmap> picture = dc.LoadBitmap(dragPictureId)) {
             DrawTransparent(dc, *picture, at.x(), at.y(), w, h, kPictureKey);
+            dragDrawn = Rect{at.x(), at.y(), at.x() + w, at.y() + h};
         }
+        dc.UsePictureCache(nullptr);
         const gdi::Font oldFont = dc.SelectFont(zp::view::TipFont(screenWidth));
         const gdi::Size extent = dc.GetTextExtent(label);
         const std::int32_t overhang = (extent.cx - w) / 2;
@@ -61,6 +69,9 @@ void CUSBView::DrawDragFeedback(QPoint point) {
         dc.SetBkColor(oldBk);
         dc.DrawFocusRect(box);
         dc.SelectFont(oldFont);
+        dragDrawn = dragDrawn.empty() ? box
+                                      : Rect{std::min(dragDrawn.left, box.left), std::min(dragDrawn.top, box.top),
+                                             std::max(dragDrawn.right, box.right), std::max(dragDrawn.bottom, box.bottom)};
     });
     lastDragPoint = point;
 }

@@ -66,6 +66,7 @@ void CUSBView::StartSlotDrag(std::int32_t pc, std::int32_t slotIndex, QPoint poi
     if (app == nullptr || document_ == nullptr) return;
     CSlotRecord& slot = document_->pcs[pc].slots[slotIndex];
     dragBitmap = surface().copy();
+    dragDrawn = Rect{};
     dragSourcePC = pc;
     dragSourceRect = slot.slotRect;
     grabOffset = point - QPoint(slot.slotRect.left, slot.slotRect.top);
@@ -100,6 +101,8 @@ void CUSBView::StartSlotDrag(std::int32_t pc, std::int32_t slotIndex, QPoint poi
             DrawTransparent(dc, *bitmap, at.x(), at.y(), dragSourceRect.right - dragSourceRect.left,
                             dragSourceRect.bottom - dragSourceRect.top, kDragPictureKey);
         });
+        dragDrawn = Rect{at.x(), at.y(), at.x() + dragSourceRect.right - dragSourceRect.left,
+                         at.y() + dragSourceRect.bottom - dragSourceRect.top};
     }
     lastDragPoint = point;
 }
@@ -114,6 +117,7 @@ void CUSBView::StartPortDrag(std::int32_t portIndex, QPoint point) {
         return;
     }
     dragBitmap = surface().copy();
+    dragDrawn = Rect{};
     dragSourceRect = port.portRect;
     grabOffset = point - QPoint(port.portRect.left, port.portRect.top);
     const std::int32_t picture = DragPicture(*app, *mainFrame_, port.pictureKey, port.defaultPrinter);

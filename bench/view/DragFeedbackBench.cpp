@@ -1,8 +1,9 @@
-// One frame of drag feedback: the saved client area put back over the whole view, the
-// dragged device's picture composed over it and its label drawn under it, as every
+// One frame of drag feedback: the saved client area put back where the last frame drew,
+// the dragged device's picture composed over it and its label drawn under it, as every
 // mouse movement of a drag does. Against the same presented frame as the paints.
 #include <benchmark/benchmark.h>
 
+#include "FrameCost.h"
 #include "model/PictureList.h"
 #include "platform/gdi/DeviceContext.h"
 #include "tests/view/ViewScenes.h"
@@ -32,12 +33,11 @@ void BM_DragFeedbackFrame(benchmark::State& state) {
     const QPoint b(width / 2, height / 3 + 7);
     view.lastDragPoint = a;
     bool flip = false;
-    for (auto _ : state) {
+    zp::bench::RunAgainstFrame(state, width, height, [&] {
         flip = !flip;
         view.DrawDragFeedback(flip ? b : a);
         benchmark::DoNotOptimize(view.surface().constBits());
-    }
-    state.counters["pixels"] = double(width) * height;
+    });
 }
 
 BENCHMARK(BM_DragFeedbackFrame)->Args({800, 500})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);

@@ -12,42 +12,14 @@
 #include <functional>
 #include <vector>
 
+#include "FrameCost.h"
 #include "platform/gdi/DeviceContext.h"
 #include "tests/view/ViewScenes.h"
 #include "view/CUSBView.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Median seconds of one drawImage of a client-sized image onto a surface of that size.
-double FrameSeconds(int width, int height) {
-    QImage source(width, height, QImage::Format_RGB32);
-    source.fill(Qt::white);
-    QImage screen(width, height, QImage::Format_RGB32);
-    std::vector<double> runs;
-    for (int i = 0; i < 301; ++i) {
-        const auto start = Clock::now();
-        {
-            QPainter painter(&screen);
-            painter.drawImage(0, 0, source);
-        }
-        benchmark::DoNotOptimize(screen.constBits());
-        runs.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    std::nth_element(runs.begin(), runs.begin() + 150, runs.end());
-    return runs[150];
-}
-
-// Times step per iteration and reports it as a multiple of one frame too.
-void RunAgainstFrame(benchmark::State& state, int width, int height, const std::function<void()>& step) {
-    const double frame = FrameSeconds(width, height);
-    const auto start = Clock::now();
-    for (auto _ : state) step();
-    const double each = std::chrono::duration<double>(Clock::now() - start).count() / double(state.iterations());
-    state.counters["x_frame"] = each / frame;
-    state.counters["frame_us"] = frame * 1e6;
-}
+using zp::bench::RunAgainstFrame;
 
 struct PaintedView {
     zp::view::testing::Scene scene;
@@ -105,14 +77,8 @@ void BM_OnDrawFresh(benchmark::State& state) {
 }
 
 void BM_PresentFrame(benchmark::State& state) {
-    QImage source(Width(state), Height(state), QImage::Format_RGB32);
-    source.fill(Qt::white);
-    QImage screen(Width(state), Height(state), QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter painter(&screen);
-        painter.drawImage(0, 0, source);
-        benchmark::DoNotOptimize(screen.constBits());
-    }
+    zp::bench::PresentedFrame frame(Width(state), Height(state));
+    for (auto _ : state) frame.Present();
 }
 
 #define ZP_SIZES ->Args({800, 500})->Args({1920, 1080})->Unit(benchmark::kMicrosecond)

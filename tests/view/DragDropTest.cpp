@@ -227,6 +227,27 @@ TEST_F(DragDrop, EscapeRestoresTheViewAndForgetsTheSource) {
     EXPECT_EQ(doc->hubBox.ports[0].state, 1);
 }
 
+// A drag from a tile draws its picture at the press point at once; the first movement
+// takes that picture away with everything else the last frame drew.
+TEST_F(DragDrop, FromATileTheFirstPictureLeavesWithTheFirstMove) {
+    StartComputerOne();
+    Drag(Port(0), Tile(0));  // the scanner now shows on this computer
+    ASSERT_EQ(doc->pcs[0].slots[0].state, 1);
+    view->grab();
+    QTest::mousePress(view, Qt::LeftButton, {}, Slot(0, 0));
+    QTest::mouseMove(view, Slot(0, 0) + QPoint(2, 2));
+    QTest::mouseMove(view, Tile(2));
+    QTest::mouseMove(view, Tile(2) + QPoint(40, 30));
+    ASSERT_EQ(view->dragging, 1);
+    const QImage walked = view->surface().copy();
+    view->surface() = view->dragBitmap.copy();
+    view->lastDragPoint = QPoint(0, 0);
+    view->DrawDragFeedback(Tile(2) + QPoint(40, 30));
+    EXPECT_TRUE(walked == view->surface()) << "what the drag drew before is still on the view";
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, Tile(2));
+}
+
 TEST_F(DragDrop, RightClickTwiceGivesTheMarkAndTakesItBack) {
     StartComputerOne();
     Drag(Port(0), Tile(0));

@@ -93,3 +93,21 @@ TEST_F(DragFeedback, LabelTextIsTheDeviceNameElseMadeFromTheKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each frame puts back only what the last one drew; after any path the view shows what
+// one frame over the whole saved area shows, the edges of the view included.
+TEST_F(DragFeedback, AfterAnyPathTheViewIsOneFrameOverTheSavedArea) {
+    PickUp("BScanner", "Flatbed");
+    const QPoint path[] = {{300, 100}, {310, 104}, {5, 3}, {795, 497}, {420, 260}, {421, 262}};
+    for (const QPoint& p : path) view.DrawDragFeedback(p);
+    const QImage walked = view.surface().copy();
+
+    view.surface() = view.dragBitmap.copy();
+    view.lastDragPoint = QPoint(0, 0);
+    view.DrawDragFeedback(path[std::size(path) - 1]);
+    EXPECT_TRUE(walked == view.surface());
+}
+
+}  // namespace
