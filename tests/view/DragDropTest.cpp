@@ -267,6 +267,14 @@ TEST_F(DragDrop, RightClickTwiceGivesTheMarkAndTakesItBack) {
     EXPECT_EQ(slot.redMark, 0);
     EXPECT_EQ(app->portRedMark[0], 0);
     EXPECT_EQ(view->rightClickBusy, 0);
+
+    // The default printer takes no mark.
+    slot.pictureKey = "BPrinter";
+    slot.defaultPrinter = 1;
+    QTest::mouseClick(view, Qt::RightButton, {}, Slot(0, 0));
+    EXPECT_EQ(DeviceValue(0), start);
+    EXPECT_EQ(slot.pictureKey, "BPrinter");
+    EXPECT_EQ(slot.state, 1);
 }
 
 TEST_F(DragDrop, ABusyPrinterStaysAndAScannerNeedsAYes) {
@@ -300,6 +308,39 @@ TEST_F(DragDrop, ABusyPrinterStaysAndAScannerNeedsAYes) {
     EXPECT_EQ(doc->pcs[1].slots[0].state, 1);
     EXPECT_EQ(doc->pcs[0].slots[0].state, 0);
     EXPECT_EQ(SwitchedTo(0), 2);
+}
+
+// The model moves first; when the switch cannot be told, nothing more is written and
+// the monitor's next pass puts the picture back in line with the switch.
+TEST_F(DragDrop, ASwitchThatCannotBeToldLeavesOnlyTheModelChanged) {
+    StartComputerOne();
+    const auto failNext = [this](zp::sim::FaultKind kind) {
+        Edit([kind](zp::sim::World& w, std::string& e) {
+            zp::sim::FaultChange change;
+            change.kind = kind;
+            change.mode = zp::sim::FaultChange::Mode::Next;
+            change.next = 1;
+            return zp::sim::SetFault(w, 0, change, e);
+        });
+    };
+    failNext(zp::sim::FaultKind::Open);
+    Drag(Port(0), Tile(0));
+    EXPECT_TRUE(recorder->sent.empty());
+    EXPECT_EQ(SwitchedTo(0), 1);
+    EXPECT_EQ(DeviceValue(0), 0x07u) << "no owner recorded";
+    EXPECT_EQ(doc->pcs[0].slots[0].state, 1) << "the model shows it on computer 1 already";
+    EXPECT_EQ(doc->hubBox.ports[0].state, 2);
+    ExpectIdle();
+
+    failNext(zp::sim::FaultKind::Write);  // the assign request
+    Drag(Slot(0, 0), Tile(1));
+    EXPECT_TRUE(recorder->sent.empty());
+    EXPECT_EQ(SwitchedTo(0), 1);
+    EXPECT_EQ(DeviceValue(0), 0x07u);
+    EXPECT_EQ(doc->pcs[1].slots[0].state, 1);
+    EXPECT_EQ(doc->pcs[0].slots[0].state, 0);
+    EXPECT_EQ(doc->pcs[0].slots[0].portIndex, 0) << "kept while the switch was not told";
+    ExpectIdle();
 }
 
 // A switch behind port 4: from this computer's tile it opens its window; from the hub
