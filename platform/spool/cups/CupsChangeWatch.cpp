@@ -17,12 +17,13 @@ std::uint32_t FlagsOfEvent(const char* event) {
 
 }  // namespace
 
-std::unique_ptr<CupsChangeWatch> CupsChangeWatch::Create(const std::string& printerName, std::uint32_t) {
+std::unique_ptr<CupsChangeWatch> CupsChangeWatch::Create(const std::string& printerName, std::uint32_t,
+                                                         int leaseSeconds) {
     // Every event is subscribed to whatever the filter: the watcher's own rule tells a
     // deletion from the rest, as the flags show it.
     Connection http = Connect();
     if (!http || printerName.empty()) return nullptr;
-    std::unique_ptr<CupsChangeWatch> watch(new CupsChangeWatch(printerName, std::move(http)));
+    std::unique_ptr<CupsChangeWatch> watch(new CupsChangeWatch(printerName, std::move(http), leaseSeconds));
     if (!watch->Subscribe()) return nullptr;
     return watch;
 }
@@ -39,7 +40,7 @@ bool CupsChangeWatch::Subscribe() {
     ippAddString(request.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr, "ippget");
     ippAddStrings(request.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
                   static_cast<int>(std::size(kWatchedEvents)), nullptr, kWatchedEvents);
-    ippAddInteger(request.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", kLeaseSeconds);
+    ippAddInteger(request.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", lease_);
     bool ok = false;
     IppMessage answer = Send(http_.get(), std::move(request), "/", ok);
     ipp_attribute_t* id = ok ? ippFindAttribute(answer.get(), "notify-subscription-id", IPP_TAG_INTEGER) : nullptr;
@@ -51,10 +52,10 @@ bool CupsChangeWatch::Subscribe() {
 }
 
 void CupsChangeWatch::RenewWhenDue() {
-    if (std::chrono::steady_clock::now() - leaseStart_ < std::chrono::seconds(kLeaseSeconds / 2)) return;
+    if (std::chrono::steady_clock::now() - leaseStart_ < std::chrono::milliseconds(lease_ * 500)) return;
     IppMessage renew = NewPrinterRequest(IPP_OP_RENEW_SUBSCRIPTION, printer_);
     ippAddInteger(renew.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription_);
-    ippAddInteger(renew.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", kLeaseSeconds);
+    ippAddInteger(renew.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", lease_);
     // A failed renewal shows at the next poll, which then subscribes again.
     if (Send(http_.get(), std::move(renew), "/")) leaseStart_ = std::chrono::steady_clock::now();
 }

@@ -24,7 +24,8 @@ public:
     static constexpr int kLeaseSeconds = 600;
 
     // None when the server cannot be reached or refuses the subscription.
-    static std::unique_ptr<CupsChangeWatch> Create(const std::string& printerName, std::uint32_t filter);
+    static std::unique_ptr<CupsChangeWatch> Create(const std::string& printerName, std::uint32_t filter,
+                                                   int leaseSeconds = kLeaseSeconds);
     ~CupsChangeWatch() override;
 
     bool Signalled() override;
@@ -33,7 +34,8 @@ public:
     int subscriptionId() const { return subscription_; }
 
 private:
-    CupsChangeWatch(std::string printerName, Connection http) : printer_(std::move(printerName)), http_(std::move(http)) {}
+    CupsChangeWatch(std::string printerName, Connection http, int leaseSeconds)
+        : printer_(std::move(printerName)), http_(std::move(http)), lease_(leaseSeconds) {}
     bool Subscribe();
     void RenewWhenDue();
     // Fetches the events that arrived; false when the server cannot be asked.
@@ -41,6 +43,7 @@ private:
 
     std::string printer_;
     Connection http_;
+    int lease_;
     int subscription_ = 0;
     int nextSequence_ = 1;
     std::chrono::steady_clock::time_point leaseStart_;

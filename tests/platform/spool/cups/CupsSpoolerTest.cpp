@@ -199,6 +199,19 @@ TEST_F(CupsFixture, AVanishedSubscriptionIsMadeAgainAndReportedAsDiscarded) {
     EXPECT_FALSE(watch->Signalled());
 }
 
+// The lease is renewed while the watch is used, so it outlives its first lease.
+TEST_F(CupsFixture, TheSubscriptionIsRenewedBeforeItsLeaseEnds) {
+    std::unique_ptr<CupsChangeWatch> watch = CupsChangeWatch::Create("Bravo_InkJet_200", kChangeDeleteJob, 2);
+    ASSERT_TRUE(watch);
+    const int id = watch->subscriptionId();
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_FALSE(watch->Signalled());
+        std::this_thread::sleep_for(500ms);
+    }
+    EXPECT_EQ(watch->subscriptionId(), id);
+    EXPECT_EQ(ActiveSubscriptions("Bravo_InkJet_200"), 1);
+}
+
 TEST_F(CupsFixture, UnknownQueuesAndAMissingServerFailQuietly) {
     CupsSpooler spooler;
     EXPECT_FALSE(spooler.OpenPrinter("No_Such_Queue", Access::Default));
