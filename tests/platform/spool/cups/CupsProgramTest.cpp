@@ -108,7 +108,7 @@ TEST_F(CupsProgram, AJobSubmittedWithLpReachesSpoolStateWithinTwoSeconds) {
     std::this_thread::sleep_for(1200ms);
     EXPECT_EQ(a.words().spoolState, 0);
 
-    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", "/etc/hostname"}), 0);
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", cupsd.Document()}), 0);
     const auto submitted = std::chrono::steady_clock::now();
     bool seen = false;
     while (!seen && std::chrono::steady_clock::now() - submitted < 2000ms) {
@@ -129,7 +129,7 @@ TEST_F(CupsProgram, ResumingBringsAStoppedDefaultQueueBackAndItsJobPrints) {
     auto scope = a.EnterBackends();
     ASSERT_TRUE(spooler.SetDefaultPrinterName("Bravo_InkJet_200"));
     ASSERT_EQ(cupsd.Tool({"cupsdisable", "Bravo_InkJet_200"}), 0);
-    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Bravo_InkJet_200", "-o", "raw", "/etc/hostname"}), 0);
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Bravo_InkJet_200", "-o", "raw", cupsd.Document()}), 0);
     EXPECT_TRUE(Queue("Bravo_InkJet_200").attributes & zp::spool::kAttributeWorkOffline);
     // A stopped queue still counts its job.
     EXPECT_EQ(Queue("Bravo_InkJet_200").jobCount, 1);

@@ -58,7 +58,7 @@ TEST(CupsPortText, TheSchemeAloneInCapitals) {
 
 TEST_F(CupsFixture, LocalPrintersWithDriverPortStateAndJobs) {
     ASSERT_EQ(cupsd.Tool({"cupsdisable", "Bravo_InkJet_200"}), 0);
-    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", "-H", "hold", "/etc/hostname"}), 0);
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", "-H", "hold", cupsd.Document()}), 0);
 
     CupsSpooler spooler;
     std::vector<PrinterInfo> printers;
@@ -85,8 +85,8 @@ TEST_F(CupsFixture, LocalPrintersWithDriverPortStateAndJobs) {
 TEST_F(CupsFixture, AStoppedQueueKeepsItsJobsAndResumesOnWaiting) {
     cupsd.SetUsbMode("BRAVO2", "online");
     ASSERT_EQ(cupsd.Tool({"cupsdisable", "Bravo_InkJet_200"}), 0);
-    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Bravo_InkJet_200", "-o", "raw", "/etc/hostname"}), 0);
-    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Bravo_InkJet_200", "-o", "raw", "/etc/hostname"}), 0);
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Bravo_InkJet_200", "-o", "raw", cupsd.Document()}), 0);
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Bravo_InkJet_200", "-o", "raw", cupsd.Document()}), 0);
 
     CupsSpooler spooler;
     std::unique_ptr<Printer> printer = spooler.OpenPrinter("Bravo_InkJet_200", Access::AllAccess);
@@ -150,7 +150,7 @@ TEST_F(CupsFixture, TheWatchTellsNewJobsFromDeletionsAndCancelsItsSubscription) 
         EXPECT_EQ(ActiveSubscriptions("Acme_LaserJet_1000"), 1);
         EXPECT_FALSE(watch->Signalled());
 
-        ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", "/etc/hostname"}), 0);
+        ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", cupsd.Document()}), 0);
         ASSERT_TRUE(Eventually([&] { return watch->Signalled(); }, 2000ms));
         std::uint32_t flags = 0;
         bool discarded = true;

@@ -142,6 +142,7 @@ bool PrivateCupsd::WriteFiles(std::string& why) {
         "    AuthType Default\n    Require user @SYSTEM\n    Order deny,allow\n  </Limit>\n"
         "  <Limit All>\n    Order deny,allow\n  </Limit>\n"
         "</Policy>\n";
+    if (!WriteFile(t / "document.txt", "a page\n")) return why = "cannot write the document", false;
     if (!WriteFile(t / "etc/cups-files.conf", files) || !WriteFile(t / "etc/cupsd.conf", conf))
         return why = "cannot write the configuration", false;
     return true;

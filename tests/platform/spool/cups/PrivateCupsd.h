@@ -36,6 +36,8 @@ public:
     int Tool(const std::vector<std::string>& argv, std::string* output = nullptr) const;
 
     const std::string& folder() const { return root_; }
+    // A small document to print.
+    std::string Document() const { return root_ + "/document.txt"; }
     // The client's HOME, where a user's lpoptions go.
     static std::string ClientHome();
     const std::string& socketPath() const { return socket_; }
