@@ -2,13 +2,12 @@
 
 namespace zp::sim {
 
-SimComputer::SimComputer(const std::string& worldPath, int pc)
-    : pc_(pc),
-      host_(StateFile(worldPath), pc),
-      database_(StateFile(worldPath), pc),
-      hid_(StateFile(worldPath), pc),
-      spooler_(StateFile(worldPath), pc),
-      events_(StateFile(worldPath), pc) {}
+// One state file for all of them: its copies share what it last read, so the world is
+// parsed once for each change, not once for each backend.
+SimComputer::SimComputer(const std::string& worldPath, int pc) : SimComputer(StateFile(worldPath), pc) {}
+
+SimComputer::SimComputer(const StateFile& world, int pc)
+    : pc_(pc), host_(world, pc), database_(world, pc), hid_(world, pc), spooler_(world, pc), events_(world, pc) {}
 
 Backends SimComputer::backends(Backends base) {
     base.usbHost = &host_;

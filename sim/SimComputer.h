@@ -10,12 +10,14 @@
 #include "sim/SimHidAccess.h"
 #include "sim/SimHost.h"
 #include "sim/SimSpooler.h"
+#include "sim/StateFile.h"
 
 namespace zp::sim {
 
 class SimComputer {
 public:
     SimComputer(const std::string& worldPath, int pc);
+    SimComputer(const StateFile& world, int pc);
 
     int pc() const { return pc_; }
     Backends backends(Backends base = {});

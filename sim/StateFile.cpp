@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <limits>
+#include <mutex>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -12,15 +14,44 @@
 #include "sim/WorldLock.h"
 
 namespace zp::sim {
+
+// Which file a read found: every write replaces the file, and any change to a file moves
+// its change time.
+struct StateFileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    friend bool operator==(const StateFileIdentity& a, const StateFileIdentity& b) {
+        return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+               a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec &&
+               a.changed.tv_sec == b.changed.tv_sec && a.changed.tv_nsec == b.changed.tv_nsec;
+    }
+};
+
 namespace {
 
 // The largest counter a read accepts.
 constexpr std::uint64_t kMaxChangeCounter = std::numeric_limits<long long>::max();
 
+std::optional<StateFileIdentity> Identify(const std::string& file) {
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return StateFileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
 }  // namespace
 
+// The world parsed from the file last read, and which file that was.
+struct StateFile::ReadCache {
+    std::mutex lock;  // the print watcher reads through its own spooler on another thread
+    std::optional<StateFileIdentity> read;
+    World world;
+};
+
 StateFile::StateFile(std::string path, std::chrono::milliseconds lockTimeout)
-    : path_(std::move(path)), lockTimeout_(lockTimeout) {}
+    : path_(std::move(path)), lockTimeout_(lockTimeout), cache_(std::make_shared<ReadCache>()) {}
 
 bool StateFile::ReadFile(const std::string& file, World& out, std::string& error) const {
     std::string text;
@@ -66,7 +97,22 @@ bool StateFile::Load(World& out, std::string& error) const {
     if (!ResolveWorldFile(path_, false, file, error)) return false;
     // No lock: the rename shows a reader either the old file or the new one, and a
     // reader waits for nobody (a read during an edit sees the world before it).
+    const std::optional<StateFileIdentity> before = Identify(file);
+    {
+        std::lock_guard guard(cache_->lock);
+        if (before && cache_->read == before) {
+            out = cache_->world;
+            SettlePrintJobs(out, PrintClockMs());
+            return true;
+        }
+    }
     if (!ReadFile(file, out, error)) return false;
+    // Kept only when the file did not change while it was read.
+    if (before && Identify(file) == before) {
+        std::lock_guard guard(cache_->lock);
+        cache_->world = out;
+        cache_->read = before;
+    }
     SettlePrintJobs(out, PrintClockMs());
     return true;
 }

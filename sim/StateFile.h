@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "sim/World.h"
@@ -21,6 +22,10 @@ public:
 
     const std::string& path() const { return path_; }
 
+    // The world as the file holds it now. A file that is still the one read last time
+    // (the same inode, size, modification and change times: every write replaces the
+    // file, and any change to it moves its change time) is not parsed again; copies of
+    // this object share what was read.
     bool Load(World& out, std::string& error) const;
 
     // Creates the file; an existing one is kept unless overwrite is set.
@@ -36,8 +41,11 @@ private:
     bool WriteLocked(const std::string& file, const World& world, std::string& error) const;
     bool ReadFile(const std::string& file, World& out, std::string& error) const;
 
+    struct ReadCache;
+
     std::string path_;
     std::chrono::milliseconds lockTimeout_;
+    std::shared_ptr<ReadCache> cache_;
 };
 
 }  // namespace zp::sim

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "TempWorld.h"
@@ -127,3 +128,41 @@ TEST(StateFile, ConcurrentWritersInTwoProcessesLoseNoWrite) {
 
 }  // namespace
 }  // namespace zp::sim
+
+// A reader keeps the world it parsed only while the file is the same file: a write by
+// anyone else (a new file renamed over it) and a change made inside the file are seen
+// by the next read.
+TEST(StateFile, AKeptReadNeverHidesAChange) {
+    TempWorld t;
+    const zp::sim::StateFile reader = t.file();
+    const zp::sim::StateFile copy = reader;  // shares what reader keeps
+    zp::sim::World w;
+    std::string error;
+    ASSERT_TRUE(reader.Load(w, error)) << error;
+    const std::uint64_t first = w.changeCounter;
+
+    ASSERT_TRUE(t.Edit([](zp::sim::World& x, std::string&) {
+        x.switches[0].ports[2].deviceValue = 0x17;
+        return true;
+    }));
+    ASSERT_TRUE(copy.Load(w, error)) << error;
+    EXPECT_EQ(w.changeCounter, first + 1);
+    EXPECT_EQ(w.switches[0].ports[2].deviceValue, 0x17u);
+
+    // The same length written into the file itself, as an editor saving in place does.
+    std::string text;
+    {
+        std::ifstream in(t.path());
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string from = "\"deviceValue\": 23", to = "\"deviceValue\": 24";
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, from.size(), to);
+    {
+        std::fstream inPlace(t.path(), std::ios::in | std::ios::out);
+        inPlace.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    ASSERT_TRUE(reader.Load(w, error)) << error;
+    EXPECT_EQ(w.switches[0].ports[2].deviceValue, 0x18u);
+}
