@@ -2,15 +2,10 @@
 // a cascaded instance, down the hub path.
 #include "app/CMainFrame.h"
 #include "app/CSwitchApp.h"
+#include "usbtopo/HostControllerSearch.h"
 #include "usbtopo/USBZellport.h"
 
 namespace {
-
-// Controllers 0-9 are always asked. On Linux each xHCI controller is two buses and
-// every bus counts as a controller, so a machine may have more: past 9 the search goes
-// on while controllers still answer (the numbering has no gaps there).
-constexpr std::int32_t kAlwaysSearchedControllers = 10;
-constexpr std::int32_t kMostControllers = 1024;
 
 class BusyWhileOpening {
 public:
@@ -29,21 +24,20 @@ zp::Handle CSwitchApp::OpenSwitch() {
     BusyWhileOpening busy(switchBusy);
     zp::Handle found = nullptr;
     std::int32_t rootPort = 0;
-    for (std::int32_t c = 0; c < kMostControllers && !found; ++c) {
+    for (std::int32_t c = 0; !found; ++c) {
         std::int32_t count = 0;
         zp::Handle root = InitializeAndGetPorts(&count, c);
-        if (!root) {
-            if (c >= kAlwaysSearchedControllers) break;
-            continue;
-        }
-        for (std::int32_t j = 1; j <= count; ++j) {
+        const bool answered = root != nullptr;
+        for (std::int32_t j = 1; root && j <= count; ++j) {
             found = ProbeRootPort(j, root);
             if (found) {
                 rootPort = j;
                 break;
             }
         }
-        if (!found) zp::CloseHandle(root);
+        if (found) break;
+        if (root) zp::CloseHandle(root);
+        if (!zp::usbtopo::SearchGoesOnAfter(c, answered)) break;
     }
     if (!found) return nullptr;
 

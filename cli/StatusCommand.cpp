@@ -73,7 +73,7 @@ int RunStatus(const std::vector<std::string>& args, std::ostream& out, std::ostr
     SwitchSession session;
     switch (session.outcome()) {
     case SwitchSession::Outcome::NoSwitch:
-        err << "zellportctl: no switch found on this computer (host controllers 0-9 searched)\n";
+        err << "zellportctl: no switch found on this computer (host controllers 0-9 and every further one that answers searched)\n";
         return kCtlNoSwitch;
     case SwitchSession::Outcome::NoController:
         err << "zellportctl: " << session.controllerProblem() << "\n";

@@ -1,6 +1,7 @@
 #include "cli/SwitchSession.h"
 
 #include "cli/ControllerAccess.h"
+#include "usbtopo/HostControllerSearch.h"
 #include "usbtopo/USBZellport.h"
 
 namespace zp::cli {
@@ -16,10 +17,13 @@ SwitchSession::~SwitchSession() {
 }
 
 void SwitchSession::Find() {
-    for (int c = 0; c < 10; ++c) {
+    for (std::int32_t c = 0;; ++c) {
         std::int32_t count = 0;
         void* root = InitializeAndGetPorts(&count, c);
-        if (!root) continue;
+        if (!root) {
+            if (!usbtopo::SearchGoesOnAfter(c, false)) return;
+            continue;
+        }
         for (int j = 1; j <= count; ++j) {
             std::int32_t status = j, type = 0;
             std::uint8_t classBytes[3] = {};
@@ -37,6 +41,7 @@ void SwitchSession::Find() {
             if (h) CloseHandle(h);
         }
         CloseHandle(root);
+        if (!usbtopo::SearchGoesOnAfter(c, true)) return;
     }
 }
 

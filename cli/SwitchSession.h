@@ -1,5 +1,6 @@
-// The switch opened the way the program opens it: host controllers 0-9, each root
-// port asked with GetZevirERovStatus, the switch hub's port 1 for the controller.
+// The switch opened the way the program opens it: the host controllers the program
+// asks (usbtopo/HostControllerSearch.h), each root port asked with GetZevirERovStatus,
+// the switch hub's port 1 for the controller.
 // Both handles are closed when the session ends.
 #pragma once
 

@@ -124,6 +124,40 @@ TEST_F(StatusOnSim, StoredValuesAreDecoded) {
     EXPECT_EQ(status["ports"][0]["owner"], nullptr);
 }
 
+// A Linux machine has a bus per root hub, two per xHCI controller: the switch may hang
+// below the eleventh or later, and zellportctl must reach every bus the program reaches.
+TEST_F(StatusOnSim, TheSwitchIsFoundOnEveryBusTheProgramSearches) {
+    struct Case {
+        int buses;       // host controllers of computer 1, two root ports each
+        int controller;  // the one computer 1's cable goes to
+        int code;
+    };
+    const Case cases[] = {
+        {10, 9, kCtlDone},
+        {11, 10, kCtlDone},
+        {12, 11, kCtlDone},
+        {32, 31, kCtlDone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("buses " + std::to_string(c.buses) + ", switch on controller " + std::to_string(c.controller));
+        nlohmann::json w;
+        std::ifstream(world_) >> w;
+        w["computers"][0]["controllers"] = std::vector<int>(static_cast<std::size_t>(c.buses), 2);
+        w["switches"][0]["upstream"][0]["controller"] = c.controller;
+        w["switches"][0]["upstream"][0]["rootPort"] = 2;
+        std::ofstream(world_) << w.dump();
+
+        Result r = Ctl(1, {"status", "--json"});
+        EXPECT_EQ(OpenHandleCount(), 0u);
+        ASSERT_EQ(r.code, c.code) << r.err;
+        nlohmann::json status = nlohmann::json::parse(r.out);
+        EXPECT_EQ(status["switch"]["controller"], c.controller);
+        EXPECT_EQ(status["switch"]["rootPort"], 2);
+        // The values are those of computer 1's upstream port (bits 6-7 of port 1's control value: 0).
+        EXPECT_EQ(status["computer"], 1);
+    }
+}
+
 TEST_F(StatusOnSim, FailuresGiveTheirOwnExitCodesAndSayWhy) {
     struct Case {
         std::vector<std::string> setup;
