@@ -12,7 +12,9 @@
 namespace {
 
 constexpr auto kCycle = std::chrono::milliseconds(1000);
-constexpr auto kSlice = std::chrono::milliseconds(50);
+// Each wake costs the machine a little; four a second still end the watcher well within
+// the second that closing may take.
+constexpr auto kSlice = std::chrono::milliseconds(250);
 
 bool Stopping(const ProcessWords& words) { return words.watcherEnabled == 0 || words.appClosing != 0; }
 
