@@ -32,8 +32,10 @@ void CSwitchApp::FillModel(zp::Handle controller, zp::Handle hub) {
     if (!controller || !mainFrame_ || !document_) return;
     CUSBDoc& doc = *document_;
 
+    // The zeros of a failed read are no empty switch: written back, they would erase the
+    // owners and marks of the devices seen here. The first tick that reads fills the model.
     HubFeatures values{};
-    GetDEDOruFeatures(controller, &values);
+    if (GetDEDOruFeatures(controller, &values) != 1) return;
 
     const std::int32_t upstream = SwitchValues::ReaderUpstreamPort(static_cast<std::int32_t>(values.entries[0].value));
     if (doc.pcs[upstream].name == DefaultComputerName(upstream + 1)) {

@@ -8,7 +8,9 @@
 void CMainFrame::OnSwitchArrived(zp::Handle controller, HubFeatures& record) {
     StartTimer();
     removalHandled = 0;
-    GetDEDOruFeatures(controller, &record);
+    // Without the values the ownerships cannot be given up safely (a zeroed device value
+    // written back would erase the kind); the tick's pending releases do it instead.
+    if (GetDEDOruFeatures(controller, &record) != 1) return;
     const auto A = [&](std::int32_t i) { return static_cast<std::int32_t>(record.entries[i].value); };
     const auto D = [&](std::int32_t i) { return static_cast<std::int32_t>(record.entries[4 + i].value); };
     NameHostPC(SwitchValues::ReaderUpstreamPort(A(0)));

@@ -53,7 +53,10 @@ void CMainFrame::OnTimer(std::int32_t timerId) {
     // The switch answers, but the device-change handling has not admitted it yet.
     if (switchPresent == nullptr) return;
 
-    tick.Read();
+    // The zeros a failed read leaves would read as every device gone, and the passes
+    // would erase in the switch the kinds, owners and marks all computers share: the
+    // tick acts on nothing it did not read, and the next one reads again.
+    if (!tick.Read()) return;
     const std::int32_t b = tick.b();
     CUSBDoc& doc = *document();
 

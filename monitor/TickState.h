@@ -31,10 +31,10 @@ public:
         SetDEDOruFeatures(controller, SwitchValues::DeviceUsage(i), value);
         values.entries[4 + (i & 3)].value = static_cast<std::uint32_t>(value);
     }
-    // Reads the switch into a zeroed record; a failed read leaves the zeros.
-    void Read() {
+    // Reads the switch into a zeroed record; false when the read failed (zeros left).
+    bool Read() {
         values = HubFeatures{};
-        GetDEDOruFeatures(controller, &values);
+        return GetDEDOruFeatures(controller, &values) == 1;
     }
 
     zp::Handle hub;

@@ -139,6 +139,30 @@ TEST_F(SwitchAccess, StartUpMovesAnOwnedDeviceToTheComputerItsPortIsSwitchedTo) 
     EXPECT_EQ(DeviceValue(1), 0x77u);
 }
 
+// The first reading fails: its zeros are not taken for an empty switch, so the owner and
+// R mark of the device seen here are not written away, nor is computer 1 named "HOST PC"
+// for computer 2.
+TEST_F(SwitchAccess, AFirstReadingThatFailsWritesNothingBack) {
+    Plug("2", "scanner");
+    SetPort(1, 2, 0x57);  // kind 7, owner 2, R mark; switched to computer 2
+    Edit([](zp::sim::World& w, std::string& e) {
+        zp::sim::FaultChange f;
+        f.kind = zp::sim::FaultKind::Read;
+        f.mode = zp::sim::FaultChange::Mode::Next;
+        f.next = 1;
+        return zp::sim::SetFault(w, 0, f, e);
+    });
+    CSwitchApp& a = StartOn(2);
+    EXPECT_EQ(DeviceValue(1), 0x57u);
+    EXPECT_EQ(a.document()->pcs[0].name, "PC 1");
+    // The first tick reads the switch and fills the model.
+    a.mainFrame()->OnTimer(CMainFrame::kMonitorTimerId);
+    EXPECT_EQ(DeviceValue(1), 0x57u);
+    EXPECT_EQ(a.document()->pcs[1].name, "HOST PC");
+    EXPECT_EQ(a.document()->hubBox.ports[1].state, 2);
+    EXPECT_EQ(a.document()->pcs[1].slots[1].pictureKey, "RScanner");
+}
+
 // The owner names a computer but the port is switched to none: there is no tile to
 // move it to, and it is not shown as assigned in the hub box either.
 TEST_F(SwitchAccess, AnOwnedPortSwitchedToNoComputerStaysUnassignedInTheHubBox) {

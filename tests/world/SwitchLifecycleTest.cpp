@@ -11,6 +11,17 @@ namespace {
 
 void DeviceChanged(WorldComputer& c) { c.frame().WindowProc(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0); }
 
+// The next n feature-report reads of the switch fail.
+bool FailReads(const TempWorld& world, std::uint32_t n) {
+    return world.Edit([n](zp::sim::World& w, std::string& e) {
+        zp::sim::FaultChange f;
+        f.kind = zp::sim::FaultKind::Read;
+        f.mode = zp::sim::FaultChange::Mode::Next;
+        f.next = n;
+        return zp::sim::SetFault(w, 0, f, e);
+    });
+}
+
 TEST_F(WorldTest, TheSwitchUnpluggedAndPluggedAgain) {
     WorldComputer& c = Start(1);
     Plug("1", "scanner");
@@ -172,6 +183,57 @@ TEST_F(WorldTest, ATickWhoseProbeFailsSkipsThePasses) {
     Tick();
     EXPECT_EQ(c.port(0).pictureKey, "BScanner");
     EXPECT_EQ(DeviceValue(0), 7u);
+}
+
+// A failed read leaves a zeroed record, which reads as every device gone: acting on it
+// would erase in the switch what every computer shares. Such a tick writes nothing.
+TEST_F(WorldTest, ATickWhoseReadFailsErasesNothingInTheSwitch) {
+    WorldComputer& one = Start(1);
+    Start(2);
+    Plug("1", "printer");
+    SwitchPort("1", 2);  // seen by computer 2 alone
+    Plug("2", "scanner");
+    Tick();
+    Tick();
+    WriteAs(1, SwitchValues::DeviceUsage(1), 0x37);  // owner computer 1, R mark
+    Tick();
+    ASSERT_EQ(DeviceValue(0), 0x0Cu);
+    ASSERT_EQ(DeviceValue(1), 0x37u);
+    ASSERT_EQ(one.slot(0, 1).pictureKey, "RScanner");
+    const std::int32_t mask = one.app->connectedMask;
+
+    ASSERT_TRUE(FailReads(world_, 1));
+    Tick({1});
+    EXPECT_EQ(DeviceValue(0), 0x0Cu) << "the default printer's mark kept";
+    EXPECT_EQ(DeviceValue(1), 0x37u) << "owner and R mark kept";
+    EXPECT_EQ(one.frame().defaultPrinterPort, 0);
+    EXPECT_EQ(one.slot(0, 1).pictureKey, "RScanner");
+    EXPECT_EQ(one.app->connectedMask, mask);
+    Tick();
+    EXPECT_EQ(DeviceValue(0), 0x0Cu);
+    EXPECT_EQ(DeviceValue(1), 0x37u);
+}
+
+// The same for the reading of a switch that comes back: the ownerships it gives up are
+// given up by the next tick that reads the switch, with their kinds and marks kept.
+TEST_F(WorldTest, AnArrivalWhoseReadFailsErasesNothingInTheSwitch) {
+    WorldComputer& c = Start(1);
+    Plug("1", "scanner");
+    Tick();
+    WriteAs(1, SwitchValues::DeviceUsage(0), 0x37);  // owner computer 1, R mark
+    Tick();
+    Cable(1, false);
+    DeviceChanged(c);
+    ASSERT_EQ(c.frame().releasePending, 1);
+    Cable(1, true);
+    ASSERT_TRUE(FailReads(world_, 1));
+    DeviceChanged(c);
+    EXPECT_TRUE(c.frame().TimerRunning());
+    EXPECT_EQ(DeviceValue(0), 0x37u);
+    EXPECT_EQ(c.frame().releasePending, 1);
+    Tick();
+    EXPECT_EQ(DeviceValue(0), 0x17u) << "owner cleared, kind and R mark kept";
+    EXPECT_EQ(c.frame().releasePending, 0);
 }
 
 TEST_F(WorldTest, TicksThatMustNotAct) {
