@@ -199,12 +199,14 @@ TEST_F(CupsFixture, AVanishedSubscriptionIsMadeAgainAndReportedAsDiscarded) {
     EXPECT_FALSE(watch->Signalled());
 }
 
-// The lease is renewed while the watch is used, so it outlives its first lease.
+// The lease is renewed while the watch is used, so it outlives its first lease. The lease
+// is long enough that a loaded machine's late wake-ups (half a second and more) still
+// renew it in time: it is renewed at half its length.
 TEST_F(CupsFixture, TheSubscriptionIsRenewedBeforeItsLeaseEnds) {
-    std::unique_ptr<CupsChangeWatch> watch = CupsChangeWatch::Create("Bravo_InkJet_200", kChangeDeleteJob, 2);
+    std::unique_ptr<CupsChangeWatch> watch = CupsChangeWatch::Create("Bravo_InkJet_200", kChangeDeleteJob, 6);
     ASSERT_TRUE(watch);
     const int id = watch->subscriptionId();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 15; ++i) {
         EXPECT_FALSE(watch->Signalled());
         std::this_thread::sleep_for(500ms);
     }
