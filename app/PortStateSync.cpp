@@ -18,7 +18,9 @@ void CSwitchApp::SyncPortState(zp::Handle controller) {
     localPC = localPort + 1;
     for (std::int32_t i = 0; i < 4; ++i) {
         portSelectedPC[i] = SwitchValues::SelectedComputer(control(i)) - 1;
-        portPresent[i] = control(i) & SwitchValues::kAttachedBit;
+        // An attached device the first filling could not see yet stays to be looked at again.
+        if (!(portPresent[i] == -1 && SwitchValues::DeviceAttached(control(i))))
+            portPresent[i] = control(i) & SwitchValues::kAttachedBit;
         portOwner[i] = SwitchValues::OwnerComputer(device(i));
         portRedMark[i] = device(i) & SwitchValues::kRedMarkBit;
         portPending[i] = -1;

@@ -23,7 +23,9 @@ void CMainFrame::RefreshPortPlacement(zp::Handle controller, const HubFeatures& 
     // portPending and localPC stay as they are.
     for (std::int32_t i = 0; i < 4; ++i) {
         app.portSelectedPC[i] = SwitchValues::SelectedComputer(A(i)) - 1;
-        app.portPresent[i] = A(i) & SwitchValues::kAttachedBit;
+        // An attached device this computer could not see yet stays to be looked at again.
+        if (!(app.portPresent[i] == -1 && SwitchValues::DeviceAttached(A(i))))
+            app.portPresent[i] = A(i) & SwitchValues::kAttachedBit;
         app.portOwner[i] = SwitchValues::OwnerComputer(D(i));
         app.portRedMark[i] = D(i) & SwitchValues::kRedMarkBit;
     }

@@ -1,5 +1,6 @@
 // Finding the switch and the first reading, on simulated computers: what the model
 // shows and what the switch holds afterwards.
+#include "app/HidingHost.h"
 #include "app/SimAppFixture.h"
 #include "usbtopo/USBZellport.h"
 
@@ -7,7 +8,20 @@ namespace {
 
 using zp::sim::World;
 
-class SwitchAccess : public SimAppFixture {};
+class SwitchAccess : public SimAppFixture {
+protected:
+    // Starts computer 1's program on a tree that hides what host hides.
+    CSwitchApp& StartBehind(HidingHost& host, const QStringList& arguments = {}) {
+        app = std::make_unique<CSwitchApp>(arguments);
+        app->backends = Computer(1).backends();
+        app->backends.usbHost = &host;
+        app->instanceScope = "sim:" + world.path() + ":1";
+        Record(*app);
+        started = app->InitInstance();
+        return *app;
+    }
+    void Tick() { app->mainFrame()->OnTimer(CMainFrame::kMonitorTimerId); }
+};
 
 TEST_F(SwitchAccess, EachComputerFindsItsRootPortAndOnlyAChangeRefreshesTheTitle) {
     struct Case {
@@ -163,6 +177,37 @@ TEST_F(SwitchAccess, AFirstReadingThatFailsWritesNothingBack) {
     EXPECT_EQ(a.document()->pcs[1].slots[1].pictureKey, "RScanner");
 }
 
+// The switch comes back with a device that was plugged in meanwhile, attached on a port
+// switched here, which this computer's tree does not show yet: once it shows, a tick
+// identifies it and publishes its kind.
+TEST_F(SwitchAccess, ADeviceTheSwitchBringsBackBeforeThisComputerSeesItIsIdentifiedLater) {
+    HidingHost host(*Computer(1).backends().usbHost, 3);  // switch hub port 3: port index 1
+    host.hiding = false;
+    StartBehind(host);
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->mainFrame();
+    auto tick = [&] { Tick(); };
+    auto cable = [&](bool in) { Edit([in](zp::sim::World& w, std::string& e) { return zp::sim::SetCable(w, 1, in, e); }); };
+    tick();
+
+    cable(false);
+    tick();
+    ASSERT_EQ(frame.notConnected, 1);
+    Plug("2", "scanner");  // switched to computer 1, no kind published
+    host.hiding = true;
+    cable(true);
+    tick();
+    ASSERT_EQ(frame.notConnected, 0);
+    EXPECT_EQ(DeviceValue(1), 0u);
+    EXPECT_EQ(app->document()->hubBox.ports[1].pictureKey, "BGeneric");
+
+    host.hiding = false;
+    tick();
+    EXPECT_EQ(DeviceValue(1), 7u) << "the scanner's kind published";
+    EXPECT_EQ(app->document()->hubBox.ports[1].pictureKey, "BScanner");
+    EXPECT_EQ(app->portKind[1], 7);
+}
+
 // The owner names a computer but the port is switched to none: there is no tile to
 // move it to, and it is not shown as assigned in the hub box either.
 TEST_F(SwitchAccess, AnOwnedPortSwitchedToNoComputerStaysUnassignedInTheHubBox) {
@@ -228,6 +273,21 @@ TEST_F(CascadedSwitch, TheWalkFollowsAnOwnedSwitchPortAndMarksTheParentsTile) {
     EXPECT_EQ(a.localPort, 0);
     EXPECT_EQ(doc.hubBox.ports[0].kind, 3);  // the cascaded switch's own port
     EXPECT_EQ(DeviceValue(0, 1), 0x03u);
+}
+
+// The cascaded instance starts while the keyboard behind its switch is not shown yet
+// (such an instance has no title step that would fill its ports again): once it shows,
+// a tick identifies it and publishes its kind.
+TEST_F(CascadedSwitch, ADeviceStartUpCouldNotSeeYetIsIdentifiedLater) {
+    SetPort(2, 1, 0x25);
+    HidingHost host(*Computer(1).backends().usbHost, 2);  // the cascaded switch's hub port 2: its port index 0
+    CSwitchApp& a = StartBehind(host, {"1", "2", "1,4"});
+    ASSERT_TRUE(started);
+    EXPECT_EQ(DeviceValue(0, 1), 0u);
+    host.hiding = false;
+    Tick();
+    EXPECT_EQ(DeviceValue(0, 1), 0x03u) << "the keyboard's kind published";
+    EXPECT_EQ(a.document()->hubBox.ports[0].pictureKey, "BKeyboard");
 }
 
 TEST_F(CascadedSwitch, APathThatCannotBeFollowedFindsNoSwitch) {
