@@ -11,29 +11,11 @@
 #include "res/strings/StringTable.h"
 #include "view/CascadeLaunch.h"
 
-namespace {
-
-// Asks a running instance of identity to come forward; false when none answers.
-bool RaiseRunningInstance(const std::string& identity) {
-    zp::ui::SingleInstance probe(identity);
-    switch (probe.Claim()) {
-        case zp::ui::SingleInstance::Outcome::RaisedOther:
-            return true;
-        case zp::ui::SingleInstance::Outcome::First:
-            probe.Release();
-            return false;
-        case zp::ui::SingleInstance::Outcome::Failed:
-            return false;
-    }
-    return false;
-}
-
-}  // namespace
-
 void CUSBDoc::OpenCascadeWindow(CSwitchApp& app, std::int32_t portIndex) {
     const std::optional<zp::view::CascadeLaunch> launch =
         zp::view::BuildCascadeLaunch(app.hubLevel, app.pcPortNo, app.hubPath.view(), portIndex);
-    if (launch && RaiseRunningInstance(zp::ui::SingleInstance::Identity(launch->windowClass, app.instanceScope))) {
+    if (launch &&
+        zp::ui::SingleInstance::RaiseRunning(zp::ui::SingleInstance::Identity(launch->windowClass, app.instanceScope))) {
         return;
     }
     CMainFrame* frame = app.mainFrame();

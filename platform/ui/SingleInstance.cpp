@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QThread>
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +117,21 @@ SingleInstance::Outcome SingleInstance::Claim() {
     lock_ = std::move(lock);
     server_ = std::move(server);
     return Outcome::First;
+}
+
+bool SingleInstance::RaiseRunning(const std::string& identity) {
+    SingleInstance asker(identity);
+    asker.path_ = SocketPath(identity);
+    if (asker.path_.empty()) return false;
+    // The lock's holder is the instance (listening, or about to): without a live holder
+    // there is nobody to ask, and the lock is left as it is for whoever starts next.
+    QLockFile lock(QString::fromStdString(asker.path_ + ".lock"));
+    qint64 pid = 0;
+    QString host, application;
+    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0 ||
+        ::kill(static_cast<pid_t>(pid), 0) != 0)
+        return false;
+    return asker.AskFirstToRaise();
 }
 
 void SingleInstance::Release() {

@@ -33,6 +33,11 @@ public:
     // Stops answering and gives the identity free.
     void Release();
 
+    // Asks the instance of identity, when one runs or is starting, to raise its window;
+    // false when there is none. Never becomes the instance itself, not even for a moment,
+    // so a start of that identity at the same time is never turned away.
+    static bool RaiseRunning(const std::string& identity);
+
     // Called on the first instance when a later start asks it to come forward.
     std::function<void()> onRaise;
 

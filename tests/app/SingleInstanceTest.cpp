@@ -173,3 +173,28 @@ TEST_F(SingleInstance, ScopesSeparateAppsInOneProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+// Asking a running instance to come forward never takes the identity, even for a moment:
+// with none running, the next claim is the first; with one running, it is asked and stays
+// the instance.
+TEST_F(SingleInstance, RaisingARunningInstanceNeverClaimsItsIdentity) {
+    const std::string identity = zp::ui::SingleInstance::Identity("ZellportRaiseOnly", "test:raise");
+    EXPECT_FALSE(zp::ui::SingleInstance::RaiseRunning(identity));
+    EXPECT_FALSE(Listening(identity)) << "nothing listens after asking nobody";
+
+    zp::ui::SingleInstance first(identity);
+    int raised = 0;
+    first.onRaise = [&] { ++raised; };
+    ASSERT_EQ(first.Claim(), zp::ui::SingleInstance::Outcome::First);
+    EXPECT_TRUE(zp::ui::SingleInstance::RaiseRunning(identity));
+    EXPECT_TRUE(WaitFor([&] { return raised == 1; })) << "the running instance was asked";
+    zp::ui::SingleInstance later(identity);
+    EXPECT_EQ(later.Claim(), zp::ui::SingleInstance::Outcome::RaisedOther) << "it is still the instance";
+    first.Release();
+    zp::ui::SingleInstance next(identity);
+    EXPECT_EQ(next.Claim(), zp::ui::SingleInstance::Outcome::First);
+}
+
+}  // namespace
