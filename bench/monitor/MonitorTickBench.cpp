@@ -9,7 +9,6 @@
 
 #include <QApplication>
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -19,6 +18,7 @@
 
 #include "CountingHidAccess.h"
 #include "FirmwareDeviceIo.h"
+#include "SwitchTreeLines.h"
 #include "TempDir.h"
 #include "TreeBuilder.h"
 #include "app/CMainFrame.h"
@@ -36,28 +36,17 @@
 
 namespace {
 
+using zp::testing::SwitchHubAndControllerLines;
+using zp::testing::UsbIdsText;
+
 constexpr double kControlTransferSeconds = 0.001;
+constexpr zp::testing::SwitchIds kSwitchIds{ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_HUB_PID,
+                                            ZELLPORT_SWITCH_CONTROLLER_PID};
 
 double CpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-std::string Ids(unsigned vid, unsigned pid) {
-    char text[32];
-    std::snprintf(text, sizeof text, "vid=%04x pid=%04x", vid & 0xFFFF, pid & 0xFFFF);
-    return text;
-}
-
-std::string Hex(const std::vector<std::uint8_t>& bytes) {
-    std::string out;
-    char two[3];
-    for (std::uint8_t b : bytes) {
-        std::snprintf(two, sizeof two, "%02x", b);
-        out += two;
-    }
-    return out;
 }
 
 // `others` storage devices on root hubs of eight ports ahead of the switch's bus, so
@@ -71,34 +60,26 @@ std::string Tree(int others, bool cascade) {
         const std::string b = std::to_string(bus);
         tree += "device usb" + b + " vid=1d6b pid=0002 class=09 maxchild=8\n  iface 0 09/00/00 driver=hub\n";
         for (int port = 1; port <= 8 && placed < others; ++port, ++placed) {
-            tree += "device " + b + "-" + std::to_string(port) + " " + Ids(0x0781, 0x5500 + placed) +
+            tree += "device " + b + "-" + std::to_string(port) + " " + UsbIdsText(0x0781, 0x5500 + placed) +
                     " strings=1,2,3 product=\"Drive " + std::to_string(placed) + "\"\n  iface 0 08/06/50 driver=usb-storage\n";
         }
     }
     const std::string b = std::to_string(bus);
     const std::string sw = b + "-2";
     tree += "device usb" + b + " vid=1d6b pid=0002 class=09 maxchild=4\n  iface 0 09/00/00 driver=hub\n";
-    tree += "device " + sw + " " + Ids(ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_HUB_PID) +
-            " class=09 maxchild=5 strings=1,2,0 product=\"Switch Hub\"\n  iface 0 09/00/00 driver=hub\n";
-    tree += "device " + sw + ".1 " + Ids(ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_CONTROLLER_PID) +
-            " strings=1,2,0 product=\"Switch Controller\"\n  iface 0 03/00/00 driver=usbhid hidraw=0 rdesc=" +
-            Hex(zp::sim::ControllerReportDescriptor()) + "\n";
-    tree += "device " + sw + ".2 " + Ids(0x1209, 0x7101) + " strings=1,2,3 product=\"Laser Printer\"\n"
+    tree += SwitchHubAndControllerLines(sw, kSwitchIds, 0, zp::sim::ControllerReportDescriptor());
+    tree += "device " + sw + ".2 " + UsbIdsText(0x1209, 0x7101) + " strings=1,2,3 product=\"Laser Printer\"\n"
             "  iface 0 07/01/02 driver=usblp\n";
-    tree += "device " + sw + ".3 " + Ids(0x1209, 0x7201) + " strings=1,2,3 product=\"Flatbed Scanner\"\n"
+    tree += "device " + sw + ".3 " + UsbIdsText(0x1209, 0x7201) + " strings=1,2,3 product=\"Flatbed Scanner\"\n"
             "  iface 0 06/01/01 driver=usbfs\n";
-    tree += "device " + sw + ".4 " + Ids(0x1209, 0x7301) + " strings=1,2,3 product=\"Pocket Drive\"\n"
+    tree += "device " + sw + ".4 " + UsbIdsText(0x1209, 0x7301) + " strings=1,2,3 product=\"Pocket Drive\"\n"
             "  iface 0 08/06/50 driver=usb-storage\n";
     if (cascade) {
-        tree += "device " + sw + ".5 " + Ids(ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_HUB_PID) +
-                " class=09 maxchild=5 strings=1,2,0 product=\"Switch Hub\"\n  iface 0 09/00/00 driver=hub\n";
-        tree += "device " + sw + ".5.1 " + Ids(ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_CONTROLLER_PID) +
-                " strings=1,2,0 product=\"Switch Controller\"\n  iface 0 03/00/00 driver=usbhid hidraw=1 rdesc=" +
-                Hex(zp::sim::ControllerReportDescriptor()) + "\n";
-        tree += "device " + sw + ".5.2 " + Ids(0x1209, 0x7302) + " strings=1,2,3 product=\"Second Drive\"\n"
+        tree += SwitchHubAndControllerLines(sw + ".5", kSwitchIds, 1, zp::sim::ControllerReportDescriptor());
+        tree += "device " + sw + ".5.2 " + UsbIdsText(0x1209, 0x7302) + " strings=1,2,3 product=\"Second Drive\"\n"
                 "  iface 0 08/06/50 driver=usb-storage\n";
     } else {
-        tree += "device " + sw + ".5 " + Ids(0x1209, 0x7401) + " strings=1,2,3 product=\"Digital Camera\"\n"
+        tree += "device " + sw + ".5 " + UsbIdsText(0x1209, 0x7401) + " strings=1,2,3 product=\"Digital Camera\"\n"
                 "  iface 0 06/01/01 driver=usbfs\n";
     }
     return tree;

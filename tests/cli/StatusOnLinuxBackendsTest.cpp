@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "KernelTree.h"
+#include "SwitchTreeLines.h"
 #include "TempDir.h"
 #include "TreeBuilder.h"
 #include "cli/CtlCommand.h"
@@ -86,34 +87,18 @@ private:
     int reader_;
 };
 
-std::string Hex(const std::vector<std::uint8_t>& bytes) {
-    std::string out;
-    char two[3];
-    for (std::uint8_t b : bytes) {
-        std::snprintf(two, sizeof two, "%02x", b);
-        out += two;
-    }
-    return out;
-}
-
 TEST(StatusOnLinuxBackends, SwitchInASysfsTreeIsReportedLikeOnTheSimulator) {
     zp::testing::TempDir scratch;
     std::filesystem::path root = scratch.path() / "sys";
     std::filesystem::path dev = scratch.path() / "dev";
     std::filesystem::create_directories(dev);
-    char ids[64];
-    std::snprintf(ids, sizeof ids, "vid=%04x pid=%04x", ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_HUB_PID);
-    std::string hubIds = ids;
-    std::snprintf(ids, sizeof ids, "vid=%04x pid=%04x", ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_CONTROLLER_PID);
-    std::string controllerIds = ids;
     std::string error;
     ASSERT_TRUE(zp::testing::BuildUsbTree(
         "device usb1 vid=1d6b pid=0002 class=09 maxchild=4 strings=3,2,1 product=\"xHCI Host Controller\"\n"
-        "  iface 0 09/00/00 driver=hub\n"
-        "device 1-2 " + hubIds + " class=09 maxchild=5 strings=1,2,0 product=\"Switch Hub\"\n"
-        "  iface 0 09/00/00 driver=hub\n"
-        "device 1-2.1 " + controllerIds + " strings=1,2,0 product=\"Switch Controller\"\n"
-        "  iface 0 03/00/00 driver=usbhid hidraw=0 rdesc=" + Hex(sim::ControllerReportDescriptor()) + "\n"
+        "  iface 0 09/00/00 driver=hub\n" +
+            zp::testing::SwitchHubAndControllerLines(
+                "1-2", {ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_HUB_PID, ZELLPORT_SWITCH_CONTROLLER_PID}, 0,
+                sim::ControllerReportDescriptor()) +
         "device 1-2.3 vid=1209 pid=7301 strings=1,2,3 product=\"Pocket Drive\"\n"
         "  iface 0 08/06/50 driver=usb-storage\n",
         root, error))

@@ -10,11 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "HidrawStandIn.h"
+#include "SwitchTreeLines.h"
 #include "TempDir.h"
 #include "TreeBuilder.h"
 #include "sim/Firmware.h"
@@ -79,22 +79,6 @@ int RunProgram(std::vector<std::string> argv, const std::vector<std::string>& ex
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-std::string Hex(const std::vector<std::uint8_t>& bytes) {
-    std::string text;
-    char two[3];
-    for (std::uint8_t b : bytes) {
-        std::snprintf(two, sizeof two, "%02x", b);
-        text += two;
-    }
-    return text;
-}
-
-std::string Ids(unsigned vid, unsigned pid) {
-    char text[32];
-    std::snprintf(text, sizeof text, "vid=%04x pid=%04x", vid, pid);
-    return text;
-}
-
 std::string ValueLine(unsigned usage, unsigned value) {
     return "value usage=" + std::to_string(usage) + " value=" + std::to_string(value) + "\n";
 }
@@ -130,13 +114,10 @@ TEST(PlainClient, WalksASysfsTreeAndReadsAndWritesTheSwitchThroughTheExports) {
     std::string error;
     ASSERT_TRUE(BuildUsbTree(
         "device usb1 vid=1d6b pid=0002 class=09 maxchild=4 strings=3,2,1 product=\"xHCI Host Controller\"\n"
-        "  iface 0 09/00/00 driver=hub\n"
-        "device 1-2 " + Ids(ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_HUB_PID) +
-            " class=09 maxchild=5 strings=1,2,0 product=\"Switch Hub\"\n"
-        "  iface 0 09/00/00 driver=hub\n"
-        "device 1-2.1 " + Ids(ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_CONTROLLER_PID) +
-            " strings=1,2,0 product=\"Switch Controller\"\n"
-        "  iface 0 03/00/00 driver=usbhid hidraw=0 rdesc=" + Hex(sim::ControllerReportDescriptor()) + "\n"
+        "  iface 0 09/00/00 driver=hub\n" +
+            SwitchHubAndControllerLines(
+                "1-2", {ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_HUB_PID, ZELLPORT_SWITCH_CONTROLLER_PID}, 0,
+                sim::ControllerReportDescriptor()) +
         "device 1-2.3 vid=1209 pid=7301 strings=1,2,3 product=\"Pocket Drive\"\n"
         "  iface 0 08/06/50 driver=usb-storage\n",
         sys, error))
