@@ -23,30 +23,8 @@ const sim::ControllerReport* FindReport(std::uint8_t id) {
     return nullptr;
 }
 
-std::vector<std::uint8_t> Header() {
-    return {
-        0x06, 0x00, 0xFF,  // Usage Page (vendor 0xFF00)
-        0x09, 0x01,        // Usage (1)
-        0xA1, 0x01,        // Collection (Application)
-        0x15, 0x00,        //   Logical Minimum (0)
-        0x26, 0xFF, 0x00,  //   Logical Maximum (255)
-        0x75, 0x08,        //   Report Size (8)
-    };
-}
-
-std::vector<std::uint8_t> UnpaddedDescriptor() {
-    std::vector<std::uint8_t> d = Header();
-    for (const sim::ControllerReport& r : sim::kControllerReports) {
-        d.insert(d.end(), {0x85, r.reportId});
-        for (std::uint8_t i = 0; i < r.usageCount; ++i) d.insert(d.end(), {0x09, static_cast<std::uint8_t>(r.usages[i])});
-        d.insert(d.end(), {0x95, r.usageCount, 0xB1, 0x02});
-    }
-    d.push_back(0xC0);
-    return d;
-}
-
 std::vector<std::uint8_t> NoReportIdDescriptor() {
-    std::vector<std::uint8_t> d = Header();
+    std::vector<std::uint8_t> d = sim::ControllerDescriptorOpening();
     d.insert(d.end(), {0x95, 0x01, 0x09, 18, 0xB1, 0x02, 0x09, 26, 0xB1, 0x02, 0x09, 27, 0xB1, 0x02, 0xC0});
     return d;
 }
@@ -73,7 +51,7 @@ SwitchControllerModel::SwitchControllerModel(Layout layout, sim::World world, in
     : layout_(layout), world_(std::move(world)), reader_(reader) {
     switch (layout_) {
     case Layout::Simulator: descriptor_ = sim::ControllerReportDescriptor(); break;
-    case Layout::Unpadded: descriptor_ = UnpaddedDescriptor(); break;
+    case Layout::Unpadded: descriptor_ = sim::UnpaddedControllerReportDescriptor(); break;
     case Layout::NoReportIds: descriptor_ = NoReportIdDescriptor(); break;
     }
 }
