@@ -23,8 +23,7 @@ void CheckSimulatorController(GuestChecks& checks, hid::HidrawAccess& access);
 void CheckControllerWithoutReportIds(GuestChecks& checks, hid::HidrawAccess& access);
 void CheckReportLengths(GuestChecks& checks, hid::HidrawAccess& access);
 
-// "02 2b 00" and "GET 2 [02 2b 00] ok, SET 4 [...] EIO".
-std::string HexBytes(const std::vector<std::uint8_t>& bytes);
+// "GET 2 [02 2b 00] ok, SET 4 [...] EIO".
 std::string DescribeRequests(const std::vector<ReportRequest>& requests);
 
 }  // namespace zp::realkernel

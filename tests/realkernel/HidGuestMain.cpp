@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/Handle.h"
+#include "tests/realkernel/GuestHelpers.h"
 #include "tests/realkernel/HidGuestChecks.h"
 
 namespace zp::realkernel {
@@ -18,23 +19,13 @@ sim::World GuestWorld() {
     return world;
 }
 
-std::string HexBytes(const std::vector<std::uint8_t>& bytes) {
-    std::string out;
-    char two[4];
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(two, sizeof two, "%02x", bytes[i]);
-        out += (i ? " " : "") + std::string(two);
-    }
-    return out;
-}
-
 std::string DescribeRequests(const std::vector<ReportRequest>& requests) {
     if (requests.empty()) return "nothing reached the device";
     std::string out;
     for (const ReportRequest& r : requests) {
         if (!out.empty()) out += ", ";
         out += (r.kind == ReportRequest::Kind::Get ? "GET " : "SET ") + std::to_string(r.reportNumber) + " [" +
-               HexBytes(r.data) + "]" + (r.error ? " EIO" : "");
+               SpacedHex(r.data) + "]" + (r.error ? " EIO" : "");
     }
     return out;
 }

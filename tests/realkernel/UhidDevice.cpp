@@ -1,6 +1,5 @@
 #include "tests/realkernel/UhidDevice.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/uhid.h>
 #include <poll.h>
@@ -9,28 +8,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
 
+#include "tests/realkernel/GuestHelpers.h"
+
 namespace zp::realkernel {
 namespace {
 
 constexpr std::uint16_t kVendor = 0x1209;
 constexpr std::uint16_t kBusUsb = 0x03;
-
-std::string Hex(const std::vector<std::uint8_t>& bytes) {
-    std::string out;
-    char two[4];
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(two, sizeof two, "%02x", bytes[i]);
-        out += (i ? " " : "") + std::string(two);
-    }
-    return out;
-}
 
 bool WriteEvent(int fd, const uhid_event& ev) {
     return ::write(fd, &ev, sizeof ev) == static_cast<ssize_t>(sizeof ev);
@@ -40,20 +30,11 @@ bool WriteEvent(int fd, const uhid_event& ev) {
 std::string FindHidraw(std::uint16_t productId) {
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "%04X:%04X:%04X.", kBusUsb, kVendor, productId);
-    std::string found;
-    DIR* dir = ::opendir("/sys/class/hidraw");
-    if (!dir) return found;
-    while (dirent* e = ::readdir(dir)) {
-        if (e->d_name[0] == '.') continue;
-        const std::string link = std::string("/sys/class/hidraw/") + e->d_name + "/device";
-        char real[PATH_MAX];
-        if (!::realpath(link.c_str(), real)) continue;
+    return HidrawNodeWhose([&prefix](const char* real) {
         const char* base = std::strrchr(real, '/');
-        if (std::strstr(real, "/virtual/misc/uhid/") && base && std::strncmp(base + 1, prefix, std::strlen(prefix)) == 0)
-            found = std::string("/dev/") + e->d_name;
-    }
-    ::closedir(dir);
-    return found;
+        return std::strstr(real, "/virtual/misc/uhid/") && base &&
+               std::strncmp(base + 1, prefix, std::strlen(prefix)) == 0;
+    });
 }
 
 }  // namespace
@@ -127,7 +108,7 @@ void UhidDevice::Serve() {
 
 void UhidDevice::Log(const char* what, const ReportRequest& r) {
     std::printf("[uhid %04x] %s rnum %u %s %zu bytes [%s] -> %s\n", productId_, what, r.reportNumber,
-                r.kind == ReportRequest::Kind::Get ? "answered" : "received", r.data.size(), Hex(r.data).c_str(),
+                r.kind == ReportRequest::Kind::Get ? "answered" : "received", r.data.size(), SpacedHex(r.data).c_str(),
                 r.error ? "error EIO" : "ok");
     std::fflush(stdout);
 }

@@ -1,35 +1,25 @@
 #include "tests/realkernel/UsbhidLengthCheck.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>  // before linux/hidraw.h, which uses its macros
 #include <linux/hidraw.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/realkernel/GuestHelpers.h"
+
 namespace zp::realkernel {
 namespace {
 
 std::string HidrawOf(const char* interface) {
-    std::string found;
-    DIR* dir = ::opendir("/sys/class/hidraw");
-    if (!dir) return found;
-    while (dirent* e = ::readdir(dir)) {
-        if (e->d_name[0] == '.') continue;
-        const std::string link = std::string("/sys/class/hidraw/") + e->d_name + "/device";
-        char real[PATH_MAX];
-        if (::realpath(link.c_str(), real) && std::strstr(real, (std::string("/") + interface + "/").c_str()))
-            found = std::string("/dev/") + e->d_name;
-    }
-    ::closedir(dir);
-    return found;
+    const std::string inside = std::string("/") + interface + "/";
+    return HidrawNodeWhose([&inside](const char* real) { return std::strstr(real, inside.c_str()) != nullptr; });
 }
 
 std::string Drain(int fd) {

@@ -10,20 +10,12 @@
 #include <optional>
 #include <string>
 
+#include "tests/realkernel/GuestHelpers.h"
+
 namespace zp::realkernel {
 namespace {
 
 constexpr std::uint8_t kInterruptIn = 0x81;
-
-std::string HexText(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    char two[4];
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(two, sizeof two, "%02x", bytes[i]);
-        out += (i ? " " : "") + std::string(two);
-    }
-    return out;
-}
 
 int ReadSocket(int fd, std::uint8_t* data, int count) {
     const ssize_t n = ::read(fd, data, static_cast<std::size_t>(count));
@@ -97,7 +89,7 @@ bool UsbredirController::Answer(const usb_redir_control_packet_header& h, std::s
         const bool feature = descriptorType == 3;
         std::optional<std::vector<std::uint8_t>> report = feature ? model_.Read(descriptorIndex) : std::nullopt;
         std::printf("[usb-controller] GET_REPORT %s id %u wLength %u -> %s\n", feature ? "feature" : "other",
-                    descriptorIndex, h.length, report ? HexText(*report).c_str() : "STALL");
+                    descriptorIndex, h.length, report ? SpacedHex(*report).c_str() : "STALL");
         if (!report) return false;
         in = *report;
         return true;
@@ -105,7 +97,7 @@ bool UsbredirController::Answer(const usb_redir_control_packet_header& h, std::s
     case 0x2109: {  // SET_REPORT: the report as it came over the bus
         const bool accepted = descriptorType == 3 && model_.Write(out);
         std::printf("[usb-controller] SET_REPORT %s id %u wLength %u data [%s] -> %s\n",
-                    descriptorType == 3 ? "feature" : "other", descriptorIndex, h.length, HexText(out).c_str(),
+                    descriptorType == 3 ? "feature" : "other", descriptorIndex, h.length, SpacedHex(out).c_str(),
                     accepted ? "ok" : "STALL");
         return accepted;
     }
