@@ -1,16 +1,21 @@
 // A private scheduler per test with three queues: two USB printers and, listed first,
-// a file queue whose driver text equals the first USB printer's.
+// a file queue whose driver text equals the first USB printer's. Started after Base's
+// own set-up and stopped after Base's own tear-down.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <string>
+
 #include "tests/platform/spool/cups/PrivateCupsd.h"
 
-class CupsFixture : public ::testing::Test {
+template <typename Base>
+class WithPrivateCupsQueues : public Base {
 protected:
     void SetUp() override {
+        Base::SetUp();
         systemBefore = cupsd.SystemSnapshot();
         std::string why;
         if (!cupsd.Start(why)) {
@@ -26,6 +31,7 @@ protected:
     }
 
     void TearDown() override {
+        Base::TearDown();
         cupsd.Stop();
         EXPECT_EQ(cupsd.SystemSnapshot(), systemBefore) << "the system's CUPS setup changed";
     }
@@ -33,3 +39,5 @@ protected:
     PrivateCupsd cupsd;
     std::string systemBefore;
 };
+
+using CupsFixture = WithPrivateCupsQueues<::testing::Test>;

@@ -2,41 +2,19 @@
 // for the USB side, the test's own scheduler as the spooler.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
 #include "app/SimAppFixture.h"
 #include "platform/spool/cups/CupsSpooler.h"
-#include "tests/platform/spool/cups/PrivateCupsd.h"
+#include "tests/platform/spool/cups/CupsFixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-class CupsProgram : public SimAppFixture {
+class CupsProgram : public WithPrivateCupsQueues<SimAppFixture> {
 protected:
-    void SetUp() override {
-        SimAppFixture::SetUp();
-        systemBefore = cupsd.SystemSnapshot();
-        std::string why;
-        if (!cupsd.Start(why)) {
-            if (::getuid() == 0) FAIL() << "private cupsd: " << why;
-            GTEST_SKIP() << "private cupsd cannot start here: " << why;
-        }
-        ASSERT_TRUE(cupsd.AddQueue("A_File_Acme", "file:///dev/null", "Acme", "LaserJet 1000", why)) << why;
-        ASSERT_TRUE(cupsd.AddQueue("Acme_LaserJet_1000", "usb://Acme/LaserJet%201000?serial=ACME1", "Acme",
-                                   "LaserJet 1000", why)) << why;
-        ASSERT_TRUE(cupsd.AddQueue("Bravo_InkJet_200", "usb://Bravo/InkJet%20200?serial=BRAVO2", "Bravo",
-                                   "InkJet 200", why)) << why;
-    }
-    void TearDown() override {
-        SimAppFixture::TearDown();
-        cupsd.Stop();
-        EXPECT_EQ(cupsd.SystemSnapshot(), systemBefore) << "the system's CUPS setup changed";
-    }
-
     // Computer 1 of the simulated world, printing through the test's scheduler.
     CSwitchApp& Start() {
         auto a = std::make_unique<CSwitchApp>();
@@ -61,8 +39,6 @@ protected:
         return {};
     }
 
-    PrivateCupsd cupsd;
-    std::string systemBefore;
     zp::spool::cups::CupsSpooler spooler;
 };
 
