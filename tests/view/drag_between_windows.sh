@@ -13,25 +13,11 @@ pictures() { python3 "$here/window_pictures.py" "$@"; }
 command -v xdotool >/dev/null || { echo "SKIP: needs xdotool"; exit 0; }
 mkdir -p "$out"
 rm -f "$out"/*.png
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-export ZELLPORT_SIM=$work/world.json QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+. "$here/../world/sim_instances.sh"
+export QT_QPA_PLATFORM=xcb
 "$sim" new --computers 2 >/dev/null
 "$sim" plug 1 scanner >/dev/null
 
-start_pc() {
-  mkdir -p "$work/pc$1"
-  (cd "$work/pc$1" && ZELLPORT_SIM_PC=$1 ZELLPORT_CONFIG_DIR=$work/pc$1 exec "$app") >"$out/pc$1.log" 2>&1 &
-  pids+=($!)
-}
 window_of() {
   local id="" i
   for i in $(seq 1 100); do

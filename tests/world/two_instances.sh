@@ -6,22 +6,12 @@
 #   two_instances.sh ZELLPORT ZELLPORT_SIM ZELLPORTCTL GRAB OUT_DIR
 set -euo pipefail
 app=$1 sim=$2 ctl=$3 grab=$4 out=$5
+here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export ZELLPORT_SIM=$work/world.json
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+. "$here/sim_instances.sh"
 if [ -n "${DISPLAY:-}" ]; then export QT_QPA_PLATFORM=xcb; else export QT_QPA_PLATFORM=offscreen; fi
 "$sim" new --computers 2 >/dev/null
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 # kind PORT: the kind bits the switch holds for a port (1-based), as zellportctl reads them.
 kind() {
   ZELLPORT_SIM_PC=1 "$ctl" status --json |
@@ -37,11 +27,6 @@ await_kind() {
     [ $(( (now - start) / 1000000 )) -lt $(( seconds * 1000 )) ] || return 1
     sleep 0.1
   done
-}
-start_pc() {  # each computer in a working folder of its own
-  mkdir -p "$work/pc$1"
-  (cd "$work/pc$1" && ZELLPORT_SIM_PC=$1 ZELLPORT_CONFIG_DIR=$work/pc$1 exec "$app") >"$out/pc$1.log" 2>&1 &
-  pids+=($!)
 }
 shoot() {  # shoot PC NAME: saves computer PC's window
   [ -n "${DISPLAY:-}" ] || return 0
