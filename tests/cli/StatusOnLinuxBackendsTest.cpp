@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FirmwareHidDevice.h"
 #include "KernelTree.h"
 #include "SwitchTreeLines.h"
 #include "TempDir.h"
@@ -49,36 +50,12 @@ TEST(StatusOnLinuxBackends, RealKernelTreesWithoutTheSwitchExitWithNoSwitch) {
     }
 }
 
-// The controller's hidraw node, answered by the firmware on a world held in memory.
-class FirmwareNode : public hid::Device {
-public:
-    FirmwareNode(sim::World& world, int reader) : world_(world), reader_(reader) {}
-    bool GetAttributes(hid::Attributes& out) override {
-        out = {ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_CONTROLLER_PID, 0x0100};
-        return true;
-    }
-    bool GetReportDescriptor(std::vector<std::uint8_t>& out) override {
-        out = sim::ControllerReportDescriptor();
-        return true;
-    }
-    bool GetFeature(std::span<std::uint8_t> report) override {
-        return sim::ReadFeatureReport(world_, 0, reader_, report);
-    }
-    bool SetFeature(std::span<const std::uint8_t> report) override {
-        return sim::WriteFeatureReport(world_, 0, report);
-    }
-
-private:
-    sim::World& world_;
-    int reader_;
-};
-
 class FirmwareAccess : public hid::Access {
 public:
     FirmwareAccess(std::string node, sim::World& world, int reader) : node_(std::move(node)), world_(world), reader_(reader) {}
     Handle Open(std::string_view path) override {
         if (path != node_) return nullptr;
-        return RegisterHandle(std::make_unique<FirmwareNode>(world_, reader_));
+        return RegisterHandle(std::make_unique<zp::testing::FirmwareHidDevice>(world_, reader_));
     }
 
 private:

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FirmwareHidDevice.h"
 #include "HidrawStandIn.h"
 #include "SwitchTreeLines.h"
 #include "TempDir.h"
@@ -26,30 +27,6 @@ extern char** environ;
 namespace zp::testing {
 namespace {
 namespace fs = std::filesystem;
-
-// The controller as the firmware answers it, through upstream port `reader`.
-class FirmwareController : public hid::Device {
-public:
-    FirmwareController(sim::World& world, int reader) : world_(world), reader_(reader) {}
-    bool GetAttributes(hid::Attributes& out) override {
-        out = {ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_CONTROLLER_PID, 0x0100};
-        return true;
-    }
-    bool GetReportDescriptor(std::vector<std::uint8_t>& out) override {
-        out = sim::ControllerReportDescriptor();
-        return true;
-    }
-    bool GetFeature(std::span<std::uint8_t> report) override {
-        return sim::ReadFeatureReport(world_, 0, reader_, report);
-    }
-    bool SetFeature(std::span<const std::uint8_t> report) override {
-        return sim::WriteFeatureReport(world_, 0, report);
-    }
-
-private:
-    sim::World& world_;
-    int reader_;
-};
 
 // Runs argv with extra environment entries; the exit status, and standard output in *out.
 int RunProgram(std::vector<std::string> argv, const std::vector<std::string>& extraEnvironment, const fs::path& output,
@@ -129,7 +106,7 @@ TEST(PlainClient, WalksASysfsTreeAndReadsAndWritesTheSwitchThroughTheExports) {
     ASSERT_TRUE(sim::SwitchPortTo(world, "2", 2, error)) << error;
     ASSERT_TRUE(sim::PlugDevice(world, "4", "mouse", error)) << error;
     constexpr int reader = 1;
-    FirmwareController controller(world, reader);
+    FirmwareHidDevice controller(world, reader);
     HidrawStandIn node(dev, controller);
     if (!node.mounted()) GTEST_SKIP() << node.why();
 
