@@ -5,6 +5,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CSwitchApp.h"
+#include "hubctl/SwitchReading.h"
 #include "hubctl/ZellportHID.h"
 #include "model/CUSBDoc.h"
 #include "model/Classification.h"
@@ -37,13 +38,13 @@ void CSwitchApp::FillModel(zp::Handle controller, zp::Handle hub) {
     HubFeatures values{};
     if (GetDEDOruFeatures(controller, &values) != 1) return;
 
-    const std::int32_t upstream = SwitchValues::ReaderUpstreamPort(static_cast<std::int32_t>(values.entries[0].value));
+    const std::int32_t upstream = SwitchValues::ReaderUpstreamPort(SwitchReading(values).A(0));
     if (doc.pcs[upstream].name == DefaultComputerName(upstream + 1)) {
         doc.pcs[upstream].name = "HOST PC";
         savedNames[upstream] = "HOST PC";
     }
 
-    connectedMask = static_cast<std::int32_t>(values.entries[8].value);
+    connectedMask = SwitchReading(values).M();
     UpdateConnectedPCs(connectedMask, 1);
     FillModelPorts(controller, hub, values);
 }
@@ -54,12 +55,11 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
     if (!controller || !mainFrame_ || !document_) return;
     CMainFrame& frame = *mainFrame_;
     CUSBDoc& doc = *document_;
-    auto control = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[i].value); };
-    auto device = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[4 + i].value); };
+    const SwitchReading reading(values);
 
     for (std::int32_t i = 0; i < 4; ++i) {
-        const std::int32_t a = control(i);
-        const std::int32_t d = device(i);
+        const std::int32_t a = reading.A(i);
+        const std::int32_t d = reading.D(i);
         SeenPort seen;
         seen.status = i + 2;
         seen.handle = GetZevirERovStatus(hub, &seen.status, &seen.subtype, seen.classBytes, seen.name);

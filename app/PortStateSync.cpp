@@ -2,6 +2,7 @@
 // computer its port is switched to.
 #include "app/CMainFrame.h"
 #include "app/CSwitchApp.h"
+#include "hubctl/SwitchReading.h"
 #include "hubctl/ZellportHID.h"
 #include "model/CUSBDoc.h"
 #include "model/SwitchValues.h"
@@ -11,18 +12,17 @@ void CSwitchApp::SyncPortState(zp::Handle controller) {
 
     HubFeatures values{};
     GetDEDOruFeatures(controller, &values);
-    auto control = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[i].value); };
-    auto device = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[4 + i].value); };
+    const SwitchReading reading(values);
 
-    localPort = SwitchValues::ReaderUpstreamPort(control(0));
+    localPort = SwitchValues::ReaderUpstreamPort(reading.A(0));
     localPC = localPort + 1;
     for (std::int32_t i = 0; i < 4; ++i) {
-        portSelectedPC[i] = SwitchValues::SelectedComputer(control(i)) - 1;
+        portSelectedPC[i] = SwitchValues::SelectedComputer(reading.A(i)) - 1;
         // An attached device the first filling could not see yet stays to be looked at again.
-        if (!(portPresent[i] == -1 && SwitchValues::DeviceAttached(control(i))))
-            portPresent[i] = control(i) & SwitchValues::kAttachedBit;
-        portOwner[i] = SwitchValues::OwnerComputer(device(i));
-        portRedMark[i] = device(i) & SwitchValues::kRedMarkBit;
+        if (!(portPresent[i] == -1 && SwitchValues::DeviceAttached(reading.A(i))))
+            portPresent[i] = reading.A(i) & SwitchValues::kAttachedBit;
+        portOwner[i] = SwitchValues::OwnerComputer(reading.D(i));
+        portRedMark[i] = reading.D(i) & SwitchValues::kRedMarkBit;
         portPending[i] = -1;
     }
     PlaceSyncedPorts(values);
@@ -34,12 +34,11 @@ void CSwitchApp::PlaceSyncedPorts(const HubFeatures& values) {
     if (!mainFrame_ || !document_) return;
     CMainFrame& frame = *mainFrame_;
     CUSBDoc& doc = *document_;
-    auto control = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[i].value); };
-    auto device = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[4 + i].value); };
+    const SwitchReading reading(values);
 
     for (std::int32_t i = 0; i < 4; ++i) {
-        const std::int32_t a = control(i);
-        const std::int32_t d = device(i);
+        const std::int32_t a = reading.A(i);
+        const std::int32_t d = reading.D(i);
         if (!SwitchValues::DeviceAttached(a)) continue;
         if (SwitchValues::OwnerBits(d) == 0) {
             if (d == SwitchValues::kDefaultPrinterValue) RecordDefaultPrinterElsewhere(i);

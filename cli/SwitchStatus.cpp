@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hubctl/SwitchReading.h"
 #include "model/Classification.h"
 #include "model/DeviceKind.h"
 #include "model/SwitchValues.h"
@@ -39,15 +40,16 @@ json OrNull(std::int32_t n) { return n ? json(n) : json(nullptr); }
 
 json DecodeSwitchValues(const HubFeatures& values) {
     using namespace SwitchValues;
-    const std::int32_t reader = ReaderUpstreamPort(static_cast<std::int32_t>(values.entries[0].value));
-    const std::int32_t mask = static_cast<std::int32_t>(values.entries[8].value);
+    const SwitchReading reading(values);
+    const std::int32_t reader = ReaderUpstreamPort(reading.A(0));
+    const std::int32_t mask = reading.M();
     json connected = json::array();
     for (std::int32_t pc = 0; pc < 4; ++pc)
         if (ComputerConnected(mask, pc)) connected.push_back(pc + 1);
     json ports = json::array();
     for (int i = 0; i < 4; ++i) {
-        const std::int32_t control = static_cast<std::int32_t>(values.entries[i].value);
-        const std::int32_t device = static_cast<std::int32_t>(values.entries[i + 4].value);
+        const std::int32_t control = reading.A(i);
+        const std::int32_t device = reading.D(i);
         ports.push_back({
             {"port", i + 1},
             {"controlValue", control},

@@ -2,6 +2,7 @@
 // up while the switch was gone are given up now.
 #include "app/CMainFrame.h"
 #include "app/CSwitchApp.h"
+#include "hubctl/SwitchReading.h"
 #include "hubctl/ZellportHID.h"
 #include "model/SwitchValues.h"
 
@@ -11,21 +12,20 @@ void CMainFrame::OnSwitchArrived(zp::Handle controller, HubFeatures& record) {
     // Without the values the ownerships cannot be given up safely (a zeroed device value
     // written back would erase the kind); the tick's pending releases do it instead.
     if (GetDEDOruFeatures(controller, &record) != 1) return;
-    const auto A = [&](std::int32_t i) { return static_cast<std::int32_t>(record.entries[i].value); };
-    const auto D = [&](std::int32_t i) { return static_cast<std::int32_t>(record.entries[4 + i].value); };
-    NameHostPC(SwitchValues::ReaderUpstreamPort(A(0)));
+    const SwitchReading reading(record);
+    NameHostPC(SwitchValues::ReaderUpstreamPort(reading.A(0)));
 
     CSwitchApp& app = *app_;
     // localPC as it was before this reading.
     const std::int32_t localPC = app.localPC;
     for (std::int32_t i = 0; i < 4; ++i) {
-        if (app.portPending[i] == localPC && SwitchValues::OwnerComputer(D(i)) == localPC)
-            SetDEDOruFeatures(controller, SwitchValues::DeviceUsage(i), D(i) & 0x1F);
+        if (app.portPending[i] == localPC && SwitchValues::OwnerComputer(reading.D(i)) == localPC)
+            SetDEDOruFeatures(controller, SwitchValues::DeviceUsage(i), reading.D(i) & 0x1F);
     }
     if (releasePending != 0) {
         for (std::int32_t i = 0; i < 4; ++i) {
             if (app.portPending[i] != localPC && app.portPending[i] != 0) continue;
-            SetDEDOruFeatures(controller, SwitchValues::DeviceUsage(i), D(i) & 0x1F);
+            SetDEDOruFeatures(controller, SwitchValues::DeviceUsage(i), reading.D(i) & 0x1F);
             releasePending = 0;
         }
     }

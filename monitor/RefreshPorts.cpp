@@ -2,6 +2,7 @@
 // are placed with their computers, from values the tick has already read.
 #include "app/CMainFrame.h"
 #include "app/CSwitchApp.h"
+#include "hubctl/SwitchReading.h"
 #include "hubctl/ZellportHID.h"
 #include "model/SwitchValues.h"
 
@@ -13,21 +14,19 @@ void CMainFrame::RefreshPortDevices(zp::Handle controller, zp::Handle hub, const
 void CMainFrame::RefreshPortPlacement(zp::Handle controller, const HubFeatures& values) {
     if (app_ == nullptr || controller == nullptr) return;
     CSwitchApp& app = *app_;
-    const auto A = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[i].value); };
-    const auto D = [&](std::int32_t i) { return static_cast<std::int32_t>(values.entries[4 + i].value); };
-    const auto M = static_cast<std::int32_t>(values.entries[8].value);
-    app.connectedMask = M;
-    app.UpdateConnectedPCs(M, 1);
-    const std::int32_t b = SwitchValues::ReaderUpstreamPort(A(0));
+    const SwitchReading reading(values);
+    app.connectedMask = reading.M();
+    app.UpdateConnectedPCs(reading.M(), 1);
+    const std::int32_t b = SwitchValues::ReaderUpstreamPort(reading.A(0));
     if (app.localPort != b) app.localPort = b;
     // portPending and localPC stay as they are.
     for (std::int32_t i = 0; i < 4; ++i) {
-        app.portSelectedPC[i] = SwitchValues::SelectedComputer(A(i)) - 1;
+        app.portSelectedPC[i] = SwitchValues::SelectedComputer(reading.A(i)) - 1;
         // An attached device this computer could not see yet stays to be looked at again.
-        if (!(app.portPresent[i] == -1 && SwitchValues::DeviceAttached(A(i))))
-            app.portPresent[i] = A(i) & SwitchValues::kAttachedBit;
-        app.portOwner[i] = SwitchValues::OwnerComputer(D(i));
-        app.portRedMark[i] = D(i) & SwitchValues::kRedMarkBit;
+        if (!(app.portPresent[i] == -1 && SwitchValues::DeviceAttached(reading.A(i))))
+            app.portPresent[i] = reading.A(i) & SwitchValues::kAttachedBit;
+        app.portOwner[i] = SwitchValues::OwnerComputer(reading.D(i));
+        app.portRedMark[i] = reading.D(i) & SwitchValues::kRedMarkBit;
     }
     app.PlaceSyncedPorts(values);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "hubctl/SwitchReading.h"
 #include "hubctl/ZellportHID.h"
 #include "model/SwitchValues.h"
 #include "platform/Handle.h"
@@ -20,9 +21,9 @@ public:
     TickState& operator=(const TickState&) = delete;
 
     // A(i), D(i), M and b of one reading.
-    std::int32_t A(std::int32_t i) const { return static_cast<std::int32_t>(values.entries[i & 3].value); }
-    std::int32_t D(std::int32_t i) const { return static_cast<std::int32_t>(values.entries[4 + (i & 3)].value); }
-    std::int32_t M() const { return static_cast<std::int32_t>(values.entries[8].value); }
+    std::int32_t A(std::int32_t i) const { return SwitchReading(values).A(i); }
+    std::int32_t D(std::int32_t i) const { return SwitchReading(values).D(i); }
+    std::int32_t M() const { return SwitchReading(values).M(); }
     std::int32_t b() const { return SwitchValues::ReaderUpstreamPort(A(0)); }
     bool SwitchedHere(std::int32_t i) const { return SwitchValues::SwitchedToThisComputer(A(i)); }
 
