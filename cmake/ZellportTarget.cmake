@@ -1,8 +1,8 @@
 # Common settings for the project's own targets: warnings as errors, the source root
-# on the include path (headers are included as "platform/Handle.h"), sanitizers.
+# on the include path while building (headers are included as "platform/Handle.h"), sanitizers.
 function(zellport_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>)
 endfunction()
 
 if(ZELLPORT_SANITIZE)

@@ -1,6 +1,7 @@
 // The two libraries as any outside caller meets them: a plain C program, built here
 // from its source with the C compiler and nothing of ours but the public headers and
-// the libraries, installs no backends. It walks a generated sysfs tree (the kernel's
+// the libraries (from the build tree, or installed and found through pkg-config or
+// CMake), installs no backends. It walks a generated sysfs tree (the kernel's
 // form, at ZELLPORT_SYSFS_ROOT) and reads and writes the switch's values through the
 // controller's hidraw node, a file whose ioctls the switch's firmware answers.
 #include <gtest/gtest.h>
@@ -60,9 +61,26 @@ std::string ValueLine(unsigned usage, unsigned value) {
     return "value usage=" + std::to_string(usage) + " value=" + std::to_string(value) + "\n";
 }
 
-// Builds the client the way an outside developer would: only the public headers on the
-// include path, only the libraries on the link line.
-fs::path BuildClient(const fs::path& scratch, std::string& log) {
+// The three ways an outside developer builds the client, with only the public headers on
+// the include path and only the libraries on the link line: against the build tree's
+// files, and against an installed prefix through pkg-config and through find_package.
+enum class ClientBuild { BuildTree, PkgConfig, CMakePackage };
+
+std::string ClientBuildName(const ::testing::TestParamInfo<ClientBuild>& info) {
+    switch (info.param) {
+    case ClientBuild::BuildTree: return "BuildTree";
+    case ClientBuild::PkgConfig: return "PkgConfig";
+    case ClientBuild::CMakePackage: return "CMakePackage";
+    }
+    return "Unknown";
+}
+
+std::vector<std::string> SanitizerFlags() {
+    if (ZELLPORT_CLIENT_SANITIZE) return {"-fsanitize=address,undefined"};
+    return {};
+}
+
+fs::path BuildAgainstBuildTree(const fs::path& scratch, std::string& log) {
     fs::path include = scratch / "include";
     fs::create_directories(include);
     for (const char* header : {ZELLPORT_USBZELLPORT_HEADER, ZELLPORT_HID_HEADER, ZELLPORT_HANDLES_HEADER})
@@ -75,15 +93,80 @@ fs::path BuildClient(const fs::path& scratch, std::string& log) {
         command.push_back(library);
         command.push_back("-Wl,-rpath," + fs::path(library).parent_path().string());
     }
-    if (ZELLPORT_CLIENT_SANITIZE) command.push_back("-fsanitize=address,undefined");
+    for (auto& flag : SanitizerFlags()) command.push_back(flag);
     if (RunProgram(command, {}, scratch / "build.log", &log) != 0) return {};
     return client;
 }
 
-TEST(PlainClient, WalksASysfsTreeAndReadsAndWritesTheSwitchThroughTheExports) {
+// The libraries and what a developer needs of them, installed as a user installs them.
+bool InstallLibraries(const fs::path& prefix, const fs::path& scratch, std::string& log) {
+    for (const char* component : {"libraries", "development"}) {
+        std::string out;
+        if (RunProgram({ZELLPORT_CMAKE_COMMAND, "--install", ZELLPORT_BINARY_DIR, "--prefix", prefix.string(),
+                        "--component", component},
+                       {}, scratch / "install.log", &out) != 0) {
+            log = out;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Splits pkg-config's answer into arguments (it quotes nothing for our paths).
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+fs::path BuildThroughPkgConfig(const fs::path& prefix, const fs::path& scratch, std::string& log) {
+    const std::vector<std::string> environment = {"PKG_CONFIG_PATH=" + (prefix / ZELLPORT_LIBDIR / "pkgconfig").string(),
+                                                  "PKG_CONFIG_LIBDIR=/nonexistent"};
+    std::string flags;
+    if (RunProgram({ZELLPORT_PKG_CONFIG, "--cflags", "--libs", "USBZellport", "ZellportHID"}, environment,
+                   scratch / "pkg-config.txt", &flags) != 0) {
+        log = "pkg-config does not know the libraries:\n" + flags;
+        return {};
+    }
+    fs::path client = scratch / "plain_client";
+    std::vector<std::string> command = {ZELLPORT_C_COMPILER, "-std=c99", "-Wall", "-Wextra", "-Werror",
+                                        ZELLPORT_PLAIN_CLIENT_SOURCE, "-o", client.string()};
+    for (auto& word : Words(flags)) command.push_back(word);
+    command.push_back("-Wl,-rpath," + (prefix / ZELLPORT_LIBDIR).string());
+    for (auto& flag : SanitizerFlags()) command.push_back(flag);
+    if (RunProgram(command, {}, scratch / "build.log", &log) != 0) return {};
+    return client;
+}
+
+fs::path BuildThroughCMakePackage(const fs::path& prefix, const fs::path& scratch, std::string& log) {
+    fs::path build = scratch / "client-build";
+    std::string cFlags = "-Wall -Wextra -Werror";
+    for (auto& flag : SanitizerFlags()) cFlags += " " + flag;
+    if (RunProgram({ZELLPORT_CMAKE_COMMAND, "-S", ZELLPORT_CMAKE_CLIENT_PROJECT, "-B", build.string(),
+                    "-DCMAKE_C_COMPILER=" ZELLPORT_C_COMPILER, "-DCMAKE_C_FLAGS=" + cFlags,
+                    "-DCMAKE_PREFIX_PATH=" + prefix.string(), "-DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF",
+                    "-DPLAIN_CLIENT_SOURCE=" ZELLPORT_PLAIN_CLIENT_SOURCE},
+                   {}, scratch / "configure.log", &log) != 0)
+        return {};
+    if (RunProgram({ZELLPORT_CMAKE_COMMAND, "--build", build.string()}, {}, scratch / "build.log", &log) != 0) return {};
+    return build / "plain_client";
+}
+
+fs::path BuildClient(ClientBuild way, const fs::path& scratch, std::string& log) {
+    if (way == ClientBuild::BuildTree) return BuildAgainstBuildTree(scratch, log);
+    fs::path prefix = scratch / "prefix";
+    if (!InstallLibraries(prefix, scratch, log)) return {};
+    if (way == ClientBuild::PkgConfig) return BuildThroughPkgConfig(prefix, scratch, log);
+    return BuildThroughCMakePackage(prefix, scratch, log);
+}
+
+class PlainClient : public ::testing::TestWithParam<ClientBuild> {};
+
+TEST_P(PlainClient, WalksASysfsTreeAndReadsAndWritesTheSwitchThroughTheExports) {
     TempDir scratch;
     std::string log;
-    fs::path client = BuildClient(scratch.path(), log);
+    fs::path client = BuildClient(GetParam(), scratch.path(), log);
     ASSERT_FALSE(client.empty()) << "the plain C client does not build:\n" << log;
 
     fs::path sys = scratch.path() / "sys", dev = scratch.path() / "dev";
@@ -137,6 +220,10 @@ TEST(PlainClient, WalksASysfsTreeAndReadsAndWritesTheSwitchThroughTheExports) {
     EXPECT_EQ(world.switches[0].ports[2].deviceValue, 77u);
     EXPECT_EQ(node.closes(), node.opens());
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, PlainClient,
+                         ::testing::Values(ClientBuild::BuildTree, ClientBuild::PkgConfig, ClientBuild::CMakePackage),
+                         ClientBuildName);
 
 }  // namespace
 }  // namespace zp::testing

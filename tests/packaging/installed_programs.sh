@@ -20,8 +20,26 @@ for f in bin/Zellport bin/zellportctl bin/zellport-sim \
          share/icons/hicolor/48x48/apps/zellport.png share/icons/hicolor/scalable/apps/zellport.svg; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
+# Each library as Linux has it: the full version as the file, the SONAME with the major
+# version, the plain name a link to it for the linker.
+version=$(sed -n 's/^Version: //p' "$prefix/lib/pkgconfig/ZellportPlatform.pc")
+major=${version%%.*}
+[ -n "$version" ] || fail "the pkg-config file has no version"
+for library in USBZellport ZellportHID ZellportPlatform; do
+  file=$prefix/lib/lib$library.so
+  [ -f "$file.$version" ] && [ ! -L "$file.$version" ] || fail "lib$library.so.$version is not installed"
+  [ "$(readlink "$file.$major")" = "lib$library.so.$version" ] || fail "lib$library.so.$major does not lead to lib$library.so.$version"
+  [ "$(readlink "$file")" = "lib$library.so.$major" ] || fail "lib$library.so does not lead to lib$library.so.$major"
+  soname=$(readelf -d "$file.$version" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+  [ "$soname" = "lib$library.so.$major" ] || fail "lib$library's SONAME is '$soname'"
+  [ -f "$prefix/lib/pkgconfig/$library.pc" ] || fail "$library.pc is not installed"
+done
+for f in lib/cmake/Zellport/ZellportConfig.cmake lib/cmake/Zellport/ZellportConfigVersion.cmake lib/cmake/Zellport/ZellportTargets.cmake; do
+  [ -f "$prefix/$f" ] || fail "$f is not installed"
+done
+
 # Nothing installed may still point into the build tree.
-for f in "$prefix"/bin/* "$prefix"/lib/*.so; do
+for f in "$prefix"/bin/* "$prefix"/lib/*.so.*.*; do
   if readelf -d "$f" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then fail "$f still looks in $build"; fi
 done
 
