@@ -16,7 +16,7 @@ for f in bin/Zellport bin/zellportctl bin/zellport-sim \
          lib/libUSBZellport.so lib/libZellportHID.so lib/libZellportPlatform.so \
          include/zellport/USBZellport.h include/zellport/ZellportHID.h include/zellport/ZellportHandles.h \
          share/zellport/help/index.html share/zellport/help/zellport.png \
-         share/applications/zellport.desktop lib/udev/rules.d/70-zellport.rules \
+         share/applications/org.zellport.Zellport.desktop share/metainfo/org.zellport.Zellport.metainfo.xml lib/udev/rules.d/70-zellport.rules \
          share/icons/hicolor/48x48/apps/zellport.png share/icons/hicolor/scalable/apps/zellport.svg; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
@@ -36,6 +36,14 @@ for library in USBZellport ZellportHID ZellportPlatform; do
 done
 for f in lib/cmake/Zellport/ZellportConfig.cmake lib/cmake/Zellport/ZellportConfigVersion.cmake lib/cmake/Zellport/ZellportTargets.cmake; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
+done
+
+# A man page for each program, found by man below the prefix.
+for program in Zellport zellportctl zellport-sim; do
+  [ -f "$prefix/share/man/man1/$program.1" ] || fail "share/man/man1/$program.1 is not installed"
+  page=$(MANPATH="$prefix/share/man" MANWIDTH=80 man "$program" 2>&1) || fail "man $program: $page"
+  grep -q "^NAME" <<<"$page" && grep -qF "usage: $program " <<<"$page" \
+    || fail "man $program shows no page made from the program's help: $page"
 done
 
 # Nothing installed may still point into the build tree.
