@@ -77,13 +77,34 @@ bool CupsChangeWatch::Poll() {
         pendingFlags_ |= kChangePrinter;
         return true;
     }
+    // One group per event. CUPS hands a printer's subscriber other queues' printer events
+    // too: only what names the watched queue counts.
     bool first = true;
-    for (ipp_attribute_t* a = ippFirstAttribute(answer.get()); a; a = ippNextAttribute(answer.get())) {
-        if (ippGetGroupTag(a) != IPP_TAG_EVENT_NOTIFICATION || !ippGetName(a)) continue;
-        const char* name = ippGetName(a);
-        if (std::strcmp(name, "notify-subscribed-event") == 0) {
-            if (const char* event = ippGetString(a, 0, nullptr)) pendingFlags_ |= FlagsOfEvent(event);
+    std::uint32_t flags = 0;
+    bool ours = false;
+    const auto endOfEvent = [&] {
+        if (ours && flags != 0) {
+            pendingFlags_ |= flags;
             pending_ = true;
+        } else if (flags != 0) {
+            otherQueues_ = true;
+        }
+        flags = 0;
+        ours = false;
+    };
+    int events = 0;
+    for (ipp_attribute_t* a = ippFirstAttribute(answer.get()); a; a = ippNextAttribute(answer.get())) {
+        const char* name = ippGetName(a);
+        if (ippGetGroupTag(a) != IPP_TAG_EVENT_NOTIFICATION || !name) {
+            endOfEvent();
+            continue;
+        }
+        if (std::strcmp(name, "notify-subscribed-event") == 0) {
+            if (++events > kMaxEventsPerAnswer) break;
+            if (const char* event = ippGetString(a, 0, nullptr)) flags |= FlagsOfEvent(event);
+        } else if (std::strcmp(name, "printer-name") == 0) {
+            const char* queue = ippGetString(a, 0, nullptr);
+            ours = queue && printer_ == queue;
         } else if (std::strcmp(name, "notify-sequence-number") == 0) {
             const int sequence = ippGetInteger(a, 0);
             if (first && sequence > nextSequence_) lost_ = true;
@@ -91,6 +112,7 @@ bool CupsChangeWatch::Poll() {
             if (sequence >= nextSequence_) nextSequence_ = sequence + 1;
         }
     }
+    endOfEvent();
     return true;
 }
 

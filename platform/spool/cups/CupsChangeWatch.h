@@ -3,9 +3,9 @@
 // that is renewed while the watch lives and is cancelled when it goes, so that a
 // program that dies leaves nothing behind for long.
 //
-// Events become change flags: a job that completed (printed, cancelled or aborted) is
-// a deletion, a new job an addition, any other job state a job change, and anything the
-// printer reports a printer change. Events the server dropped (a gap in the sequence
+// Only events that name the watched queue count. Events become change flags: a job
+// that completed (printed, cancelled or aborted) is a deletion, a new job an addition,
+// any other job state a job change, and anything the printer reports a printer change. Events the server dropped (a gap in the sequence
 // numbers, or a subscription that vanished and had to be made again) are reported as
 // discarded information.
 #pragma once
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/spool/Spooler.h"
 #include "platform/spool/cups/CupsIpp.h"
@@ -22,6 +23,8 @@ namespace zp::spool::cups {
 class CupsChangeWatch final : public ChangeWatch {
 public:
     static constexpr int kLeaseSeconds = 600;
+    // Events read from one answer at most; a server that sends more loses the rest.
+    static constexpr int kMaxEventsPerAnswer = 1000;
 
     // None when the server cannot be reached or refuses the subscription.
     static std::unique_ptr<CupsChangeWatch> Create(const std::string& printerName, std::uint32_t filter,
@@ -32,6 +35,9 @@ public:
     bool Next(std::uint32_t& changeFlags, bool refresh, bool& discarded) override;
 
     int subscriptionId() const { return subscription_; }
+    // Some other queue reported a change since the last call (a new server default shows
+    // this way); cleared by the call.
+    bool TakeOtherQueuesChanged() { return std::exchange(otherQueues_, false); }
 
 private:
     CupsChangeWatch(std::string printerName, Connection http, int leaseSeconds)
@@ -50,6 +56,7 @@ private:
     std::uint32_t pendingFlags_ = 0;
     bool pending_ = false;
     bool lost_ = false;
+    bool otherQueues_ = false;
 };
 
 }  // namespace zp::spool::cups

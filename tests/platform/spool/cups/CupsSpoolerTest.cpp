@@ -172,6 +172,28 @@ TEST_F(CupsFixture, TheWatchTellsNewJobsFromDeletionsAndCancelsItsSubscription) 
     EXPECT_EQ(ActiveSubscriptions("Acme_LaserJet_1000"), 0);
 }
 
+// CUPS gives a queue's subscriber other queues' printer events as well: a job on the
+// file queue and a stopped third queue are none of the watched queue's business.
+TEST_F(CupsFixture, OnlyTheWatchedQueuesEventsSignal) {
+    cupsd.SetUsbMode("ACME1", "offline");
+    CupsSpooler spooler;
+    std::unique_ptr<Printer> printer = spooler.OpenPrinter("Acme_LaserJet_1000", Access::Default);
+    ASSERT_TRUE(printer);
+    std::unique_ptr<ChangeWatch> watch = printer->WatchChanges(kChangeDeleteJob);
+    ASSERT_TRUE(watch);
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "A_File_Acme", "-o", "raw", cupsd.Document()}), 0);
+    ASSERT_EQ(cupsd.Tool({"cupsdisable", "Bravo_InkJet_200"}), 0);
+    EXPECT_FALSE(Eventually([&] { return watch->Signalled(); }, 1500ms));
+    EXPECT_TRUE(static_cast<CupsChangeWatch&>(*watch).TakeOtherQueuesChanged());
+
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", cupsd.Document()}), 0);
+    ASSERT_TRUE(Eventually([&] { return watch->Signalled(); }, 2000ms));
+    std::uint32_t flags = 0;
+    bool discarded = false;
+    ASSERT_TRUE(watch->Next(flags, false, discarded));
+    EXPECT_TRUE(flags & kChangeAddJob);
+}
+
 // A subscription that vanished (its lease ran out, the server started afresh) is made
 // again, and what happened meanwhile is reported as discarded.
 TEST_F(CupsFixture, AVanishedSubscriptionIsMadeAgainAndReportedAsDiscarded) {
