@@ -10,7 +10,8 @@ std::int32_t CMainFrame::DefaultPrinterHasJobs() {
     zp::spool::Spooler* spooler = zp::CurrentBackends().spooler;
     std::vector<zp::spool::PrinterInfo> printers;
     if (!spooler || !spooler->EnumPrinters(zp::spool::EnumScope::Default, printers) || printers.empty()) return 0;
-    return printers.front().jobCount != 0 ? 1 : 0;
+    // Jobs on a queue that does not print over USB cannot print on the switch.
+    return printers.front().jobCount != 0 && zp::spool::PrintsOverUsb(printers.front()) ? 1 : 0;
 }
 
 void CMainFrame::ResumeDefaultPrinterEnum() {

@@ -56,15 +56,18 @@ std::uint32_t CMainFrame::PrintWatcher(WatcherStartRecord record) {
     for (;;) {
         words.spoolState = 0;
         if (Stopping(words)) break;
-        std::optional<std::int32_t> jobs;
-        if (ReadJobCount(printer.get(), jobs) && jobs && *jobs > 0) words.spoolState = 1;
+        // A queue that does not print over USB never prints on the switch: its jobs
+        // are no reason to claim the switch's printer.
+        zp::spool::PrinterInfo info;
+        const bool usb = printer->GetInfo(info) && zp::spool::PrintsOverUsb(info);
+        if (usb && info.jobCount > 0) words.spoolState = 1;
         if (change->Signalled()) {
             std::uint32_t flags = 0;
             bool discarded = false;
             bool read = change->Next(flags, false, discarded);
             // Information the spooler dropped is asked for again, in full.
             if (read && discarded) read = change->Next(flags, true, discarded);
-            if (read && (flags & zp::spool::kChangeDeleteJob) == 0) {
+            if (read && usb && (flags & zp::spool::kChangeDeleteJob) == 0) {
                 words.spoolState = 2;
                 SleepOneCycle(words);
                 continue;

@@ -36,6 +36,11 @@ struct PrinterInfo {
     std::int32_t jobCount = 0;  // jobs in the queue
 };
 
+// Whether a queue prints through a USB port, as the switch's printers do: "USB001" on
+// the simulator, "USB:" for a CUPS usb:// device. Jobs on any other queue (a file, a
+// network printer, IPP over USB of a printer elsewhere) cannot print on the switch.
+inline bool PrintsOverUsb(const PrinterInfo& printer) { return printer.port.rfind("USB", 0) == 0; }
+
 enum class EnumScope {
     Local,    // every printer of this computer
     Default,  // the default printer only (at most one record)

@@ -17,6 +17,7 @@ struct FakeQueue {
     std::atomic<std::int32_t> jobs{0};
     std::atomic<std::uint32_t> attributes{0};
     std::atomic<bool> watchFails{false};
+    std::atomic<bool> overUsb{true};  // the queue's port: a USB port, or a file
     std::atomic<int> opened{0};      // printers open now
     std::atomic<int> openings{0};    // printers opened in all
     std::atomic<int> watches{0};     // change notifications open now
@@ -66,6 +67,7 @@ public:
     ~FakePrinter() override { --q_.opened; }
     bool GetInfo(zp::spool::PrinterInfo& info) override {
         info.name = "Queue";
+        info.port = q_.overUsb ? "USB001" : "FILE:";
         info.jobCount = q_.jobs;
         info.attributes = q_.attributes;
         return true;

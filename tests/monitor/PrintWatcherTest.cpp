@@ -63,6 +63,24 @@ TEST_F(PrintWatcherTest, ANotificationOtherThanADeletionReadsTwoForACycle) {
     EXPECT_TRUE(Eventually([&] { return words().spoolState == 0; }));
 }
 
+// Jobs on a default queue that does not print over USB cannot print on the switch.
+TEST_F(PrintWatcherTest, AQueueThatDoesNotPrintOverUsbNeverSignals) {
+    queue.overUsb = false;
+    queue.jobs = 2;
+    frame->StartPrintWatcher();
+    ASSERT_TRUE(Eventually([&] { return queue.watches == 1; }));
+    queue.Notify(zp::spool::kChangeAddJob);
+    const auto end = Clock::now() + 1500ms;
+    while (Clock::now() < end) {
+        ASSERT_EQ(words().spoolState, 0);
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(frame->DefaultPrinterHasJobs(), 0);
+    queue.overUsb = true;
+    EXPECT_TRUE(Eventually([&] { return words().spoolState == 1; }));
+    EXPECT_EQ(frame->DefaultPrinterHasJobs(), 1);
+}
+
 TEST_F(PrintWatcherTest, OnlyDeletionsOnAnEmptyQueueLeaveZero) {
     frame->StartPrintWatcher();
     ASSERT_TRUE(Eventually([&] { return queue.watches == 1; }));

@@ -85,6 +85,29 @@ TEST_F(PrintJobWorld, AJobOnComputerTwoBringsThePrinterThereAndPrints) {
     EXPECT_EQ(Jobs(1), 0u);
 }
 
+// Computer 2's default is the file queue: its job cannot print on the switch, so the
+// printer stays with computer 1.
+TEST_F(PrintJobWorld, AJobOnADefaultQueueThatIsNoSwitchPrinterClaimsNothing) {
+    words(2).watcherEnabled = 0;
+    computer(2).app->printWatcher().Join();
+    ASSERT_TRUE(world_.Edit([](zp::sim::World& w, std::string& e) {
+        for (zp::sim::Printer& p : w.computer(2)->printers) p.isDefault = p.name == "Office Laser";
+        return zp::sim::QueuePrintJob(w, 2, "Office Laser", "memo", e);
+    }));
+    words(2).watcherEnabled = 1;
+    {
+        auto scope = computer(2).app->EnterBackends();
+        computer(2).frame().StartPrintWatcher();
+    }
+    ASSERT_EQ(words(2).watcherRunning, 1);
+    EXPECT_FALSE(SignalledOn(2, 1500ms));
+    computer(2).frame().WindowProc(WM_SPOOLERSTATUS, 0, 1);
+    Tick({2});
+    Tick({2});
+    EXPECT_EQ(SwitchedTo(0), 1);
+    EXPECT_EQ(computer(2).frame().claimCount, 0);
+}
+
 TEST_F(PrintJobWorld, ABusyPrinterIsRetriedEveryTickUntilItIsFree) {
     StopWatcher(2);
     Print(2);

@@ -7,6 +7,7 @@
 
 #include "app/SimAppFixture.h"
 #include "platform/spool/cups/CupsSpooler.h"
+#include "view/CUSBView.h"
 #include "tests/platform/spool/cups/CupsFixture.h"
 
 namespace {
@@ -72,6 +73,39 @@ TEST_F(CupsProgram, TheSystemDefaultIsTheUsbQueueWhoseDriverNamesTheDevice) {
     EXPECT_EQ(text, "A_File_Acme");
 }
 
+// The queue's name ('Tessaly_Laser_1220') is the system's business; the hub box and the
+// tip keep the device's own name, whether the printer became the default by itself or
+// by the user's double-click.
+TEST_F(CupsProgram, TheTipNamesTheDeviceWhicheverWayThePrinterBecameTheDefault) {
+    std::string why;
+    ASSERT_TRUE(cupsd.AddQueue("Tessaly_Laser_1220", "usb://Tessaly/Laser%201220?serial=TL1", "Tessaly",
+                               "Laser 1220", why)) << why;
+    Plug("1", "printer");
+    CSwitchApp& a = Start();
+    ASSERT_TRUE(started);
+    CUSBView& view = *a.activeView();
+    CPortRecord& port = a.document()->hubBox.ports[0];
+    const auto tipByDoubleClick = [&] {
+        auto scope = a.EnterBackends();
+        EXPECT_TRUE(spooler.SetDefaultPrinterName("A_File_Acme"));
+        view.ClaimDefaultPrinter(0);
+        view.ArmDefaultPrinterTip(port, 0);
+        return std::string(view.tipText.view());
+    };
+    a.mainFrame()->OnTimer(CMainFrame::kMonitorTimerId);
+    ASSERT_EQ(a.mainFrame()->defaultPrinterPort, 0);
+    EXPECT_EQ(Default(), "Tessaly_Laser_1220");
+    EXPECT_EQ(port.deviceName, "Tessaly Laser 1220");
+    {
+        auto scope = a.EnterBackends();
+        view.ArmDefaultPrinterTip(port, 0);
+    }
+    const std::string automatic(view.tipText.view());
+    EXPECT_EQ(automatic, " Tessaly Laser 1220 ");
+    EXPECT_EQ(tipByDoubleClick(), automatic);
+    EXPECT_EQ(Default(), "Tessaly_Laser_1220");
+}
+
 TEST_F(CupsProgram, AJobSubmittedWithLpReachesSpoolStateWithinTwoSeconds) {
     cupsd.SetUsbMode("ACME1", "offline");  // switched to another computer: the job waits
     CSwitchApp& a = Start();
@@ -96,6 +130,27 @@ TEST_F(CupsProgram, AJobSubmittedWithLpReachesSpoolStateWithinTwoSeconds) {
     a.words().watcherEnabled = 0;
     a.printWatcher().Join();
     EXPECT_EQ(a.words().watcherRunning, 0);
+}
+
+// A job that waits on a default queue that prints to a file never prints on the switch.
+TEST_F(CupsProgram, AJobOnADefaultQueueThatIsNoUsbQueueSignalsNothing) {
+    CSwitchApp& a = Start();
+    ASSERT_TRUE(started);
+    auto scope = a.EnterBackends();
+    ASSERT_TRUE(spooler.SetDefaultPrinterName("A_File_Acme"));
+    a.words().watcherEnabled = 1;
+    a.mainFrame()->StartPrintWatcher();
+    ASSERT_EQ(a.words().watcherRunning, 1);
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "A_File_Acme", "-o", "raw", "-H", "hold", cupsd.Document()}), 0);
+    ASSERT_EQ(Queue("A_File_Acme").jobCount, 1);
+    const auto end = std::chrono::steady_clock::now() + 2000ms;
+    while (std::chrono::steady_clock::now() < end) {
+        ASSERT_EQ(a.words().spoolState, 0);
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(a.mainFrame()->DefaultPrinterHasJobs(), 0);
+    a.words().watcherEnabled = 0;
+    a.printWatcher().Join();
 }
 
 TEST_F(CupsProgram, ResumingBringsAStoppedDefaultQueueBackAndItsJobPrints) {
