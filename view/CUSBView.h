@@ -112,6 +112,8 @@ public:
     void OnHover(QPoint point);
     void ArmDefaultPrinterTip(CPortRecord& port, std::int32_t portIndex);
     void ClaimDefaultPrinter(std::int32_t portIndex);
+    // The R mark of computer pc's slot on or off (the right press, without a point).
+    void ToggleRedMark(std::int32_t pc, std::int32_t slotIndex);
 
     // One frame of drag feedback at point: the saved client area back, then the
     // picture and its label.

@@ -11,7 +11,7 @@
 #include "app/CSwitchApp.h"
 #include "hubctl/ZellportHID.h"
 #include "model/CUSBDoc.h"
-#include "model/SwitchValues.h"
+#include "monitor/SwitchActions.h"
 #include "platform/ui/MessageBox.h"
 #include "res/strings/StringTable.h"
 #include "usbtopo/USBZellport.h"
@@ -84,9 +84,7 @@ void CUSBView::ClaimDefaultPrinter(std::int32_t k) {
     mainFrame_->defaultPrinterPort = k;
     {
         SwitchSession session(*app);
-        if (session.IsOpen()) {
-            SetDEDOruFeatures(session.controller(), SwitchValues::DeviceUsage(k), SwitchValues::kDefaultPrinterValue);
-        }
+        if (session.IsOpen()) zp::switching::WriteDefaultPrinter(session.controller(), k);
         // The port's record keeps the device's own name; the spooler's queue name goes
         // to the system only.
         zp::FixedString<255> name = document_->hubBox.ports[k].deviceName;

@@ -9,16 +9,23 @@
 #include "hubctl/ZellportHID.h"
 #include "model/CUSBDoc.h"
 #include "model/SwitchValues.h"
+#include "monitor/SwitchActions.h"
 #include "platform/gdi/DeviceContext.h"
 #include "view/SwitchSession.h"
 
 void CUSBView::OnRButtonDown(std::uint32_t, QPoint point) {
     if (rightClickBusy != 0 || dragging != 0 || document_ == nullptr) return;
-    CSwitchApp* app = mainFrame_ != nullptr ? mainFrame_->app() : nullptr;
-    if (app == nullptr) return;
     int pc = 0;
     int slotIndex = 0;
     if (!HitTestSlot(point, pc, slotIndex)) return;
+    ToggleRedMark(pc, slotIndex);
+}
+
+void CUSBView::ToggleRedMark(std::int32_t pc, std::int32_t slotIndex) {
+    if (rightClickBusy != 0 || dragging != 0 || document_ == nullptr) return;
+    if (pc < 0 || pc > 3 || slotIndex < 0 || slotIndex > 3) return;
+    CSwitchApp* app = mainFrame_ != nullptr ? mainFrame_->app() : nullptr;
+    if (app == nullptr) return;
     CSlotRecord& slot = document_->pcs[pc].slots[slotIndex];
     if (slot.state != 1 && slot.state != 2) return;
     // The default printer carries no mark.
@@ -30,16 +37,9 @@ void CUSBView::OnRButtonDown(std::uint32_t, QPoint point) {
         HubFeatures values{};
         const std::int32_t i = slot.portIndex;
         if (session.IsOpen() && GetDEDOruFeatures(session.controller(), &values) == 1 && i >= 0 && i < 4) {
-            std::int32_t v = std::int32_t(values.entries[4 + i].value);
             const bool markOn = slot.redMark == 0;
-            if (markOn) {
-                app->portRedMark[i] = SwitchValues::kRedMarkBit;
-                v |= SwitchValues::kRedMarkBit;
-            } else {
-                app->portRedMark[i] = 0;
-                v &= ~SwitchValues::kRedMarkBit;
-            }
-            if (SetDEDOruFeatures(session.controller(), SwitchValues::DeviceUsage(i), v) == 1) {
+            app->portRedMark[i] = markOn ? SwitchValues::kRedMarkBit : 0;
+            if (zp::switching::WriteMark(session.controller(), values, i, markOn).sent) {
                 if (!slot.pictureKey.empty()) {
                     std::string key(slot.pictureKey.view());
                     key[0] = markOn ? 'R' : 'B';
