@@ -4,9 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CtlCommand.h"
-#include "cli/SwitchSession.h"
 #include "cli/SwitchStatus.h"
-#include "hubctl/ZellportHID.h"
+#include "cli/SwitchVisit.h"
 
 namespace zp::cli {
 namespace {
@@ -66,34 +65,16 @@ int RunStatus(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         asJson = true;
     }
-    if (std::string why; worldUsable && !worldUsable(why)) {
-        err << "zellportctl: " << why << "\n";
-        return kCtlFailed;
-    }
-    SwitchSession session;
-    switch (session.outcome()) {
-    case SwitchSession::Outcome::NoSwitch:
-        err << "zellportctl: no switch found on this computer (host controllers 0-9 and every further one that answers searched)\n";
-        return kCtlNoSwitch;
-    case SwitchSession::Outcome::NoController:
-        err << "zellportctl: " << session.controllerProblem() << "\n";
-        return kCtlNoController;
-    case SwitchSession::Outcome::Open:
-        break;
-    }
-    HubFeatures values{};
-    if (GetDEDOruFeatures(session.controller(), &values) != 1) {
-        err << "zellportctl: the switch controller does not answer: reading the switch values failed\n";
-        return kCtlNoAnswer;
-    }
-    json status = DecodeSwitchValues(values);
-    status["switch"] = {{"controller", session.hostController()}, {"rootPort", session.rootPort()}};
-    AddWhatThisComputerSees(session.hub(), status);
-    if (asJson)
-        out << status.dump(2) << "\n";
-    else
-        PrintText(status, out);
-    return kCtlDone;
+    return VisitSwitch(worldUsable, [&](const OpenSwitch& sw) {
+        json status = DecodeSwitchValues(sw.values);
+        status["switch"] = {{"controller", sw.hostController}, {"rootPort", sw.rootPort}};
+        AddWhatThisComputerSees(sw.hub, status);
+        if (asJson)
+            out << status.dump(2) << "\n";
+        else
+            PrintText(status, out);
+        return kCtlDone;
+    }, err);
 }
 
 }  // namespace zp::cli

@@ -14,6 +14,7 @@
 
 #include "cli/ControllerAccess.h"
 #include "cli/CtlCommand.h"
+#include "tests/cli/SimCtlFixture.h"
 #include "platform/Handle.h"
 #include "sim/SimComputer.h"
 #include "sim/tool/SimCommand.h"
@@ -22,43 +23,13 @@
 namespace zp::cli {
 namespace {
 
-class StatusOnSim : public ::testing::Test {
+class StatusOnSim : public SimCtlFixture {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zellportctl-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        world_ = folder_ + "/world.json";
-        Sim({"new"});
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(folder_);
-        EXPECT_EQ(OpenHandleCount(), 0u);
-    }
-
-    void Sim(const std::vector<std::string>& words) {
-        std::ostringstream out, err;
-        ASSERT_EQ(sim::tool::RunSimCommandLine(words, world_.c_str(), out, err), 0) << err.str();
-    }
-
-    struct Result {
-        int code;
-        std::string out, err;
-    };
-    Result Ctl(int pc, const std::vector<std::string>& words) {
-        sim::SimComputer computer(world_, pc);
-        ScopedBackends installed(computer.backends());
-        std::ostringstream out, err;
-        int code = RunCtlCommandLine(words, out, err);
-        return {code, out.str(), err.str()};
-    }
     nlohmann::json StatusJson(int pc) {
         Result r = Ctl(pc, {"status", "--json"});
         EXPECT_EQ(r.code, kCtlDone) << r.err;
         return nlohmann::json::parse(r.out);
     }
-
-    std::string folder_, world_;
 };
 
 TEST_F(StatusOnSim, ScannerIsSeenByTheComputerItIsSwitchedToAndAttachedForTheOther) {

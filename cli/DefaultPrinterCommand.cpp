@@ -1,0 +1,62 @@
+// zellportctl default-printer PORT: the double click on a printer in the hub box, which
+// makes it the default USB printer of every computer on the switch. The windows take it
+// from the switch on their next tick (and make it the system's default printer there).
+#include <ostream>
+
+#include "cli/CommandWords.h"
+#include "cli/CtlCommand.h"
+#include "cli/GestureReport.h"
+#include "cli/SwitchVisit.h"
+#include "hubctl/SwitchReading.h"
+#include "model/DeviceKind.h"
+#include "model/SwitchValues.h"
+#include "monitor/SwitchActions.h"
+
+namespace zp::cli {
+namespace {
+
+const char* const kDefaultPrinterUsage = "default-printer PORT [--json]";
+
+}  // namespace
+
+int RunDefaultPrinter(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+                      const WorldCheck& worldUsable) {
+    using namespace SwitchValues;
+    std::vector<std::string> args = words;
+    const bool asJson = TakeJsonFlag(args);
+    if (args.size() != 1) return UsageError(err, "default-printer", "needs one port", kDefaultPrinterUsage);
+    const std::optional<int> port = ParseOneToFour(args[0]);
+    if (!port) return UsageError(err, "default-printer", "port '" + args[0] + "' is not 1..4", kDefaultPrinterUsage);
+    const int i = *port;
+
+    return VisitSwitch(worldUsable, [&](const OpenSwitch& sw) -> int {
+        const SwitchReading reading(sw.values);
+        const std::int32_t device = reading.D(i);
+        GestureReport report{"default-printer", i, std::nullopt, DeviceOnPort(sw.values, i), "", {}};
+        if (!DeviceAttached(reading.A(i))) return Refuse(err, "default-printer", i, "nothing is attached");
+        if (KindBits(device) == KindDefaultPrinter) {
+            report.sentence = "printer is the default printer already";
+            PrintGestureReport(report, asJson, out);
+            return kCtlDone;
+        }
+        if (KindBits(device) != KindPrinter)
+            return Refuse(err, "default-printer", i, "holds a " + report.device + ", not a printer");
+        if (OwnerComputer(device) != 0)
+            return Refuse(err, "default-printer", i,
+                          "the printer is given to PC " + std::to_string(OwnerComputer(device)) + "; release it first");
+        // As in the window, a default chosen among several printers stays until the
+        // number of printers changes.
+        for (int k = 0; k < 4; ++k)
+            if (k != i && KindBits(reading.D(k)) == KindDefaultPrinter && DeviceAttached(reading.A(k)))
+                return Refuse(err, "default-printer", i,
+                              "the printer on port " + std::to_string(k + 1) + " is the default printer");
+        const switching::DeviceValueWrite w = switching::WriteDefaultPrinter(sw.controller, i);
+        if (!w.sent) return WriteFailed(err, "default-printer", i, "the default printer");
+        report.writes.push_back({DeviceUsage(i), static_cast<int>(w.value)});
+        report.sentence = "printer is now the default printer";
+        PrintGestureReport(report, asJson, out);
+        return kCtlDone;
+    }, err);
+}
+
+}  // namespace zp::cli
