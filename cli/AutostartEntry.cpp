@@ -70,7 +70,7 @@ std::string AutostartEntryPath() {
         if (!home || home[0] != '/') return {};
         folder = std::string(home) + "/.config";
     }
-    return folder + "/autostart/zellport.desktop";
+    return folder + "/autostart/org.zellport.Zellport.desktop";
 }
 
 std::string AutostartEntryText(const std::string& program) {
@@ -81,6 +81,7 @@ std::string AutostartEntryText(const std::string& program) {
            "Exec=" + QuotedExec(program) + "\n"
            "Icon=zellport\n"
            "Terminal=false\n"
+           "StartupWMClass=Zellport\n"
            "X-GNOME-Autostart-enabled=true\n";
 }
 

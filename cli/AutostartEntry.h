@@ -1,4 +1,4 @@
-// The user's XDG autostart entry for Zellport: $XDG_CONFIG_HOME/autostart/zellport.desktop
+// The user's XDG autostart entry for Zellport: $XDG_CONFIG_HOME/autostart/org.zellport.Zellport.desktop
 // (default ~/.config/autostart), written whole or removed.
 #pragma once
 

@@ -23,7 +23,7 @@ class Autostart : public SimCtlFixture {};
 
 TEST_F(Autostart, OnWritesTheEntryOffRemovesIt) {
     ScopedEnv config("XDG_CONFIG_HOME", folder_ + "/config");
-    const std::string entry = folder_ + "/config/autostart/zellport.desktop";
+    const std::string entry = folder_ + "/config/autostart/org.zellport.Zellport.desktop";
     EXPECT_EQ(AutostartEntryPath(), entry);
 
     Result r = Ctl(1, {"autostart", "on"});
