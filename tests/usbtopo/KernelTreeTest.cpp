@@ -62,7 +62,9 @@ void ExpectPorts(void* hub, std::initializer_list<Expected> expected) {
 }
 
 TEST_F(KernelTree, XhciHubChain) {
-    InstallScenario("xhci-hub-chain");
+    // A skip inside the helper only leaves the helper.
+    ASSERT_NO_FATAL_FAILURE(InstallScenario("xhci-hub-chain"));
+    if (IsSkipped()) return;
     FoundSwitch s = FindSwitch();
     ASSERT_TRUE(s.hub);
     EXPECT_EQ(s.controller, 0);  // usb1
@@ -107,7 +109,8 @@ TEST_F(KernelTree, XhciHubChain) {
 }
 
 TEST_F(KernelTree, EhciUhciOhciRootPortsWithoutASwitch) {
-    InstallScenario("ehci-uhci-ohci-root");
+    ASSERT_NO_FATAL_FAILURE(InstallScenario("ehci-uhci-ohci-root"));
+    if (IsSkipped()) return;
     EXPECT_FALSE(FindSwitch().hub);
 
     std::int32_t ports = 0;
