@@ -18,18 +18,20 @@ bool MarkWasDropped(const zp::switching::DeviceValueWrite& w) {
 
 }  // namespace
 
-void CUSBView::RecordOwner(zp::Handle controller, std::int32_t pc) {
+std::int32_t CUSBView::RecordOwner(zp::Handle controller, std::int32_t pc) {
     using zp::switching::MarkOnGive;
-    if (!controller) return;
+    if (!controller) return 0;
     if (dragPort) {
-        zp::switching::RecordOwnerAfresh(controller, dragPort->portIndex, pc, MarkOnGive::Keep);
-        return;
+        return zp::switching::RecordOwnerAfresh(controller, dragPort->portIndex, pc, MarkOnGive::Keep).sent ? 1 : 0;
     }
     if (dragSlot) {
         // A device handed on from a tile leaves its R mark behind.
-        if (MarkWasDropped(zp::switching::RecordOwnerAfresh(controller, dragSlot->portIndex, pc, MarkOnGive::Drop)))
-            dragSlot->redMark = 0;
+        const zp::switching::DeviceValueWrite w =
+            zp::switching::RecordOwnerAfresh(controller, dragSlot->portIndex, pc, MarkOnGive::Drop);
+        if (MarkWasDropped(w)) dragSlot->redMark = 0;
+        return w.sent ? 1 : 0;
     }
+    return 0;
 }
 
 void CUSBView::ClearOwner() {

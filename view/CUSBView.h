@@ -123,7 +123,8 @@ public:
     // which must give the same pixels).
     bool reusePictures = true;
     // Switching operations on the dragged item's port (the handle is the caller's).
-    void RecordOwner(zp::Handle controller, std::int32_t pc);
+    // RecordOwner: 1 when the owner was written, 0 when the switch was not told.
+    std::int32_t RecordOwner(zp::Handle controller, std::int32_t pc);
     void ClearOwner();
     static std::int32_t IsPrinterBusy(const CPortRecord& port, std::int32_t controlValue);
     // Makes the printer whose driver names text the system's default printer; text

@@ -7,9 +7,8 @@
 
 #include "app/CMainFrame.h"
 #include "app/CSwitchApp.h"
-#include "hubctl/ZellportHID.h"
 #include "model/CUSBDoc.h"
-#include "model/SwitchValues.h"
+#include "monitor/SwitchActions.h"
 #include "platform/ui/MessageBox.h"
 #include "res/strings/StringTable.h"
 #include "view/PictureKeys.h"
@@ -67,6 +66,8 @@ void CUSBView::DropSlotOnPC(std::int32_t pc) {
         }
         InvalidateRect(slot.slotRect);
     }
+    const std::int32_t pendingBefore = IsPortIndex(i) ? app->portPending[i] : 0;
+    const CSlotRecord before = slot;
     if (IsPortIndex(i)) app->portPending[i] = pc + 1;
     if (mainFrame_->CopySlot(pc, slot, 0) == 0) {
         dragSourcePC = -1;
@@ -77,15 +78,23 @@ void CUSBView::DropSlotOnPC(std::int32_t pc) {
     dragSourcePC = -1;
     RedrawNow();
 
-    // The model already shows the device on the new computer; if the switch cannot be
-    // told, the monitor's next pass puts the picture back in line with it.
+    bool told = false;
     {
         SwitchSession session(*app);
-        if (!session.IsOpen()) return;
-        if (!IsPortIndex(i) || SetDEDOruFeatures(session.controller(), SwitchValues::AssignUsage(i), pc + 1) != 1) {
-            return;
+        told = session.IsOpen() && IsPortIndex(i) &&
+               zp::switching::SendAssignRequest(session.controller(), i, pc) &&
+               RecordOwner(session.controller(), pc) == 1;
+    }
+    if (!told) {
+        // The switch was not told (or only connected the port): the picture goes back to
+        // what it was, and the monitor's passes follow what the switch did from there.
+        if (IsPortIndex(i)) {
+            mainFrame_->ClearSlot(document_->pcs[pc].slots[i]);
+            app->portPending[i] = pendingBefore;
         }
-        RecordOwner(session.controller(), pc);
+        slot = before;
+        InvalidateAll();
+        return;
     }
     app->portSelectedPC[i] = pc;
     app->portRedMark[i] = 0;
@@ -96,6 +105,8 @@ void CUSBView::DropPortOnPC(std::int32_t pc) {
     CSwitchApp* app = mainFrame_->app();
     CPortRecord& port = *dragPort;
     const std::int32_t i = port.portIndex;
+    const std::int32_t pendingBefore = IsPortIndex(i) ? app->portPending[i] : 0;
+    const std::int32_t stateBefore = port.state;
     if (IsPortIndex(i)) app->portPending[i] = pc + 1;
     if (mainFrame_->PlaceDevice(pc, port) == 0) {
         dragSourcePC = -1;
@@ -104,16 +115,26 @@ void CUSBView::DropPortOnPC(std::int32_t pc) {
     port.state = 2;
     dragSourcePC = -1;
     RedrawNow();
+    // No owner is written for a port the switch did not connect: it would name a
+    // computer the device is not with.
+    bool told = false;
     {
         SwitchSession session(*app);
-        if (!session.IsOpen()) return;
-        if (IsPortIndex(i)) SetDEDOruFeatures(session.controller(), SwitchValues::AssignUsage(i), pc + 1);
-        RecordOwner(session.controller(), pc);
+        told = session.IsOpen() && IsPortIndex(i) &&
+               zp::switching::SendAssignRequest(session.controller(), i, pc) &&
+               RecordOwner(session.controller(), pc) == 1;
     }
-    if (IsPortIndex(i)) {
-        app->portSelectedPC[i] = pc;
-        app->portRedMark[i] = 0;
+    if (!told) {
+        if (IsPortIndex(i)) {
+            mainFrame_->ClearSlot(document_->pcs[pc].slots[i]);
+            app->portPending[i] = pendingBefore;
+        }
+        port.state = stateBefore;
+        InvalidateAll();
+        return;
     }
+    app->portSelectedPC[i] = pc;
+    app->portRedMark[i] = 0;
 }
 
 // Back into the hub box: the owner is cleared, no assign request is sent, so the port

@@ -312,7 +312,7 @@ TEST_F(DragDrop, ABusyPrinterStaysAndAScannerNeedsAYes) {
 
 // The model moves first; when the switch cannot be told, nothing more is written and
 // the monitor's next pass puts the picture back in line with the switch.
-TEST_F(DragDrop, ASwitchThatCannotBeToldLeavesOnlyTheModelChanged) {
+TEST_F(DragDrop, ASwitchThatCannotBeToldLeavesThePictureAsItWas) {
     StartComputerOne();
     const auto failNext = [this](zp::sim::FaultKind kind) {
         Edit([kind](zp::sim::World& w, std::string& e) {
@@ -323,23 +323,25 @@ TEST_F(DragDrop, ASwitchThatCannotBeToldLeavesOnlyTheModelChanged) {
             return zp::sim::SetFault(w, 0, change, e);
         });
     };
+    const std::string before = ModelPicture(*doc);
     failNext(zp::sim::FaultKind::Open);
     Drag(Port(0), Tile(0));
     EXPECT_TRUE(recorder->sent.empty());
     EXPECT_EQ(SwitchedTo(0), 1);
     EXPECT_EQ(DeviceValue(0), 0x07u) << "no owner recorded";
-    EXPECT_EQ(doc->pcs[0].slots[0].state, 1) << "the model shows it on computer 1 already";
-    EXPECT_EQ(doc->hubBox.ports[0].state, 2);
+    EXPECT_EQ(ModelPicture(*doc), before) << "the device stays in the hub box";
     ExpectIdle();
 
+    Drag(Port(0), Tile(0));
+    ASSERT_EQ(DeviceValue(0), 0x27u);
+    recorder->sent.clear();
+    const std::string onComputerOne = ModelPicture(*doc);
     failNext(zp::sim::FaultKind::Write);  // the assign request
     Drag(Slot(0, 0), Tile(1));
-    EXPECT_TRUE(recorder->sent.empty());
+    EXPECT_TRUE(recorder->sent.empty()) << "no owner for a port the switch did not connect";
     EXPECT_EQ(SwitchedTo(0), 1);
-    EXPECT_EQ(DeviceValue(0), 0x07u);
-    EXPECT_EQ(doc->pcs[1].slots[0].state, 1);
-    EXPECT_EQ(doc->pcs[0].slots[0].state, 0);
-    EXPECT_EQ(doc->pcs[0].slots[0].portIndex, 0) << "kept while the switch was not told";
+    EXPECT_EQ(DeviceValue(0), 0x27u);
+    EXPECT_EQ(ModelPicture(*doc), onComputerOne) << "the device stays on computer 1";
     ExpectIdle();
 }
 
