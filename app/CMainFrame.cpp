@@ -37,6 +37,7 @@ bool CMainFrame::OnCreate(CUSBDoc* document) {
     PlaceMainWindow();
     if (CUSBView* view = activeView()) {
         new ViewGestures(view);  // owned by the view
+        view->setFocus();        // the keys work from the start, without a click first
         view->OnInitialUpdate();
         view->OnActivateView(true, view, nullptr);
     }

@@ -98,6 +98,26 @@ void CUSBView::paintEvent(QPaintEvent* event) {
     PaintInvalidated();
     QPainter painter(this);
     painter.drawImage(event->rect(), surface_, event->rect());
+    if (hasFocus() && !ToQRect(focusMark_).isEmpty()) DrawFocusMark(painter, ToQRect(focusMark_));
+}
+
+// The mark stands a few pixels outside the element, dashed, so the element's own pixels
+// stay visible under it.
+QRect CUSBView::FocusMarkArea(const QRect& element) { return element.adjusted(-4, -4, 4, 4); }
+
+void CUSBView::DrawFocusMark(QPainter& painter, const QRect& element) {
+    QPen pen(QColor(0, 0, 0));
+    pen.setWidth(2);
+    pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(FocusMarkArea(element).adjusted(1, 1, -1, -1));
+}
+
+void CUSBView::SetFocusMark(const Rect& rect) {
+    if (!ToQRect(focusMark_).isEmpty()) update(FocusMarkArea(ToQRect(focusMark_)));
+    focusMark_ = rect;
+    if (!ToQRect(focusMark_).isEmpty()) update(FocusMarkArea(ToQRect(focusMark_)));
 }
 
 // The surface follows the client size; the layout does not (it waits for the next

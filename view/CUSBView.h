@@ -21,12 +21,14 @@
 #include "view/ViewInputs.h"
 
 class CMainFrame;
+class QPainter;
 class CNameEdit;
 class CUSBDoc;
 class CSlotRecord;
 class CPortRecord;
 struct SwitchAppState;
 namespace zp::gdi { class DeviceContext; class Bitmap; }
+namespace zp::view { class KeyboardPath; }
 
 class CUSBView : public QWidget, public RepaintSink {
 public:
@@ -119,6 +121,13 @@ public:
     // picture and its label.
     void DrawDragFeedback(QPoint point);
 
+    // The keyboard's focus mark: drawn over the surface on screen while the view has the
+    // focus, never into the surface, so the picture itself stays what the paint made it.
+    void SetFocusMark(const Rect& rect);
+    const Rect& focusMark() const { return focusMark_; }
+    // The keyboard path that moves the mark, set by the gestures; none without them.
+    zp::view::KeyboardPath* keyboard = nullptr;
+
     // Paints from the frame layer and the picture cache (off: everything drawn afresh,
     // which must give the same pixels).
     bool reusePictures = true;
@@ -170,6 +179,8 @@ private:
     void PaintInvalidated();
     void DrawGround(zp::gdi::DeviceContext& dc, const zp::view::ViewInputs& in, zp::view::DrawLayer layer);
     void EnsureSurface();
+    static QRect FocusMarkArea(const QRect& element);
+    static void DrawFocusMark(QPainter& painter, const QRect& element);
 
     CMainFrame* mainFrame_;
     CUSBDoc* document_;
@@ -179,4 +190,5 @@ private:
     zp::gdi::PictureCache pictures_;
     zp::view::FrameLayer frameLayer_;
     bool shownOnce_ = false;
+    Rect focusMark_{};
 };

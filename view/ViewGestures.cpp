@@ -8,14 +8,17 @@
 
 using namespace zp::view;
 
-ViewGestures::ViewGestures(CUSBView* view) : QObject(view), view_(view) {
-    // Keys reach the view once it was clicked: Escape ends a drag.
-    view->setFocusPolicy(Qt::ClickFocus);
+ViewGestures::ViewGestures(CUSBView* view) : QObject(view), view_(view), keyboard_(view) {
+    // The view takes the keyboard focus like any control: every gesture has keys.
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->keyboard = &keyboard_;
     view->setMouseTracking(true);  // movement without a button is hover
     view->installEventFilter(this);
 }
 
-ViewGestures::~ViewGestures() = default;
+ViewGestures::~ViewGestures() {
+    if (view_->keyboard == &keyboard_) view_->keyboard = nullptr;
+}
 
 std::uint32_t ViewGestures::KeyState(const QMouseEvent& event) {
     std::uint32_t flags = 0;
@@ -61,10 +64,15 @@ bool ViewGestures::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (keyboard_.OnKey(*key)) return true;
             if (key->key() != Qt::Key_Escape) return false;
             view_->OnKeyDown(kVkEscape);
             return true;
         }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            keyboard_.OnFocusChange();
+            return false;
         default:
             return false;
     }

@@ -1,5 +1,6 @@
 // Maps the pointer and key events of Qt onto the view's gesture handlers: left press,
-// movement, left release, right press, left double click, and key presses. It sits on
+// movement, left release, right press, left double click, and key presses; the keys
+// that stand in for the mouse go to the keyboard path. It sits on
 // the view as an event filter, installed by the main frame, so the view's drawing code
 // does not depend on what the gestures do.
 #pragma once
@@ -7,6 +8,8 @@
 #include <QObject>
 
 #include <cstdint>
+
+#include "view/KeyboardPath.h"
 
 class CUSBView;
 class QMouseEvent;
@@ -24,4 +27,5 @@ protected:
 
 private:
     CUSBView* view_;
+    zp::view::KeyboardPath keyboard_;
 };
