@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/ProgramIcon.h"
+#include "ZellportVersion.h"
 #include "res/strings/StringTable.h"
 
 namespace {
@@ -41,7 +42,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     icon->setPixmap(ProgramIcon().pixmap(iconSide, iconSide));
     icon->setGeometry(du(13, 16, 21, 20).topLeft().x(), du(13, 16, 21, 20).topLeft().y(), iconSide, iconSide);
 
-    version_ = new QLabel(QStringLiteral("USB Zellport Version 1.1"), this);
+    version_ = new QLabel(QStringLiteral("USB Zellport Version " ZELLPORT_VERSION), this);
     version_->move(du(44, 14, 0, 0).topLeft());
     version_->adjustSize();
 

@@ -6,12 +6,19 @@
 #include <string>
 
 #include "app/CSwitchApp.h"
+#include "app/DisplayCheck.h"
 #include "app/InformationOptions.h"
 #include "backends/BackendChoice.h"
 
 int main(int argc, char** argv) {
     if (std::optional<int> answered = AnswerInformationOption(argc, argv, stdout)) return *answered;
+    if (const std::string reason = MissingDisplayReason(argc, argv); !reason.empty()) {
+        std::fprintf(stderr, "%s\n", reason.c_str());
+        return 1;
+    }
+    std::optional<DisplayStartGuard> displayGuard(std::in_place);
     QApplication application(argc, argv);
+    displayGuard.reset();
     QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty()) arguments.removeFirst();
 
@@ -23,6 +30,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     zp::BackendChoice backends(*settings);
+    // The window would only say "not connected"; the reason goes to the terminal, once.
+    if (std::string why; !backends.WorldUsable(why)) std::fprintf(stderr, "Zellport: %s\n", why.c_str());
 
     CSwitchApp app(arguments);
     app.deviceEvents = &backends.events();

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "ZellportVersion.h"
 #include "app/AppFixture.h"
 #include "app/CAboutDlg.h"
 #include "app/CChildFrame.h"
@@ -146,7 +147,8 @@ TEST_F(MainFrame, CtrlQClosesTheWindowAsTheCloseButtonDoes) {
 TEST_F(MainFrame, AboutBoxTexts) {
     CAboutDlg about;
     EXPECT_EQ(about.windowTitle(), "USB Zellport");
-    EXPECT_EQ(about.versionLabel()->text(), "USB Zellport Version 1.1");
+    // The one version the build carries, the same that --version prints.
+    EXPECT_EQ(about.versionLabel()->text(), "USB Zellport Version " ZELLPORT_VERSION);
     EXPECT_FALSE(about.secondLine()->text().isEmpty());
     EXPECT_EQ(about.okButton()->text(), "OK");
     EXPECT_TRUE(about.okButton()->isDefault());
