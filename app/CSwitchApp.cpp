@@ -41,6 +41,10 @@ std::int32_t CSwitchApp::ShowMessage(std::uint32_t stringId, std::uint32_t type)
     return zp::ui::ShowMessage(messageBox, activeView(), stringId, type);
 }
 
+std::int32_t CSwitchApp::ShowMessage(std::uint32_t stringId, std::uint32_t type, const std::string& argument) {
+    return zp::ui::ShowMessage(messageBox, activeView(), stringId, type, argument);
+}
+
 void CSwitchApp::OnAppAbout() {
     CAboutDlg about(mainFrame_.get());
     about.exec();

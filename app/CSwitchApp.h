@@ -85,6 +85,8 @@ public:
 
     // Loads the text of string id and shows it in a box owned by the active view.
     std::int32_t ShowMessage(std::uint32_t stringId, std::uint32_t type);
+    // The same for a text whose %s names something (a file).
+    std::int32_t ShowMessage(std::uint32_t stringId, std::uint32_t type, const std::string& argument);
     // Help > About.
     void OnAppAbout();
 

@@ -1,4 +1,5 @@
 // The computer names in the configuration file, one section per hub level.
+#include <filesystem>
 #include <string>
 
 #include "app/CSwitchApp.h"
@@ -15,6 +16,13 @@ constexpr std::uint32_t kReadBufferSize = 255;
 
 std::string SectionName(std::int32_t level) { return "Level" + std::to_string(level); }
 std::string KeyName(int pc) { return "CPU" + std::to_string(pc); }
+
+// A bare file name lives in the current folder.
+std::string FullPathOf(const std::string& path) {
+    std::error_code ignored;
+    const std::filesystem::path full = std::filesystem::absolute(path, ignored);
+    return full.empty() ? path : full.lexically_normal().string();
+}
 
 }  // namespace
 
@@ -39,13 +47,16 @@ void CSwitchApp::SaveNames() {
     const std::string section = SectionName(hubLevel);
     // The configuration folder is made on the first write, not before.
     CreateMissingFoldersFor(path);
+    bool failed = false;
     for (int i = 0; i < 4; ++i) {
         if (savedNames[i] == kHostPCName) MakeUniqueName(i);
         std::string value = savedNames[i].empty() ? std::string(kUnnamedComputer) : savedNames[i].str();
         if (zp::WritePrivateProfileStringA(section.c_str(), KeyName(i).c_str(), value.c_str(), path.c_str()) == 0) {
-            ShowMessage(zp::res::kIdsIniUpdateFailed, zp::ui::kMessageOk);
+            failed = true;  // the other names are still written
         }
     }
+    // One box per close, naming the file the user has to look at.
+    if (failed) ShowMessage(zp::res::kIdsIniUpdateFailed, zp::ui::kMessageOk, FullPathOf(path));
 }
 
 void CSwitchApp::MakeUniqueName(std::int32_t pc) {

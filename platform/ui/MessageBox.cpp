@@ -43,4 +43,17 @@ std::int32_t ShowMessage(const MessageBoxFunction& box, QWidget* owner, std::uin
     return box(owner, text, caption, type);
 }
 
+std::int32_t ShowMessage(const MessageBoxFunction& box, QWidget* owner, std::uint32_t stringId, std::uint32_t type,
+                         const std::string& argument) {
+    char text[kMaxTextLength + 1];
+    char caption[kMaxTextLength + 1];
+    if (res::LoadString(stringId, text, sizeof text) == 0) return -1;
+    if (res::LoadString(res::kIdsAppName, caption, sizeof caption) == 0) return -1;
+    if (!box) return -1;
+    // The argument is put in as it stands (a path may be longer than a loaded text).
+    std::string filled(text);
+    if (const std::size_t at = filled.find("%s"); at != std::string::npos) filled.replace(at, 2, argument);
+    return box(owner, filled, caption, type);
+}
+
 }  // namespace zp::ui

@@ -30,5 +30,8 @@ std::int32_t QtMessageBox(QWidget* owner, const std::string& text, const std::st
 // Loads string stringId and the caption string; both non-empty: shows the box and
 // returns its result, otherwise shows nothing and returns -1.
 std::int32_t ShowMessage(const MessageBoxFunction& box, QWidget* owner, std::uint32_t stringId, std::uint32_t type);
+// The same for a text that names something: its first %s becomes argument.
+std::int32_t ShowMessage(const MessageBoxFunction& box, QWidget* owner, std::uint32_t stringId, std::uint32_t type,
+                         const std::string& argument);
 
 }  // namespace zp::ui

@@ -17,7 +17,8 @@ constexpr std::array kStrings{
     Entry{kIdsEnterOtherName, "Please enter other name"},
     Entry{kIdsAppName, "USB Zellport"},
     Entry{kIdsClassRegistrationFailed, "Class Registration Failed"},
-    Entry{kIdsIniUpdateFailed, "Failed in updating DEDOru.ini file"},
+    // %s: the configuration file, with its folder.
+    Entry{kIdsIniUpdateFailed, "Failed in updating %s file"},
     Entry{kIdsCreateProcessFailed, "Failed in Creating Process"},
     Entry{kIdsEditingNotPermitted, "Editing of USB Zellport is not permitted"},
     Entry{kIdsScannerBusy,

@@ -271,7 +271,7 @@ TEST(StringTable, MessageTextsAsTheyStand) {
         {61216, "Please enter other name"},
         {61217, "USB Zellport"},
         {61220, "Class Registration Failed"},
-        {61221, "Failed in updating DEDOru.ini file"},
+        {61221, "Failed in updating %s file"},
         {61222, "Failed in Creating Process"},
         {61223, "Editing of USB Zellport is not permitted"},
         {61224, "The scanner you are trying to shift is busy. The scanning operaion will be interrupted in the other "

@@ -100,16 +100,26 @@ TEST_F(Names, OverlongAndJunkValuesAreCutToTheTypedLength) {
     EXPECT_EQ(TileName(2), "PC 3");
 }
 
-TEST_F(Names, FailedWriteShowsTheMessageForEachNameAndGoesOn) {
+TEST_F(Names, FailedWriteShowsOneMessageNamingTheFile) {
     Start();
     std::filesystem::create_directory(dir / "taken");  // a folder where the file should be
-    app->iniPath = (dir / "taken").string();
-    app->SaveNames();
-    ASSERT_EQ(messages.size(), 4u);
-    for (const auto& m : messages) {
-        EXPECT_EQ(m.text, "Failed in updating DEDOru.ini file");
-        EXPECT_EQ(m.caption, "USB Zellport");
-        EXPECT_EQ(m.type, 0u);
+    struct Case {
+        std::string iniPath;
+        std::string named;
+    };
+    const Case cases[] = {
+        {(dir / "taken").string(), (dir / "taken").string()},
+        // A bare name is the current folder's (the fixture's) file.
+        {"taken", (dir / "taken").string()},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        app->iniPath = c.iniPath;
+        app->SaveNames();
+        ASSERT_EQ(messages.size(), 1u) << c.iniPath;
+        EXPECT_EQ(messages[0].text, "Failed in updating " + c.named + " file");
+        EXPECT_EQ(messages[0].caption, "USB Zellport");
+        EXPECT_EQ(messages[0].type, 0u);
     }
 }
 
