@@ -47,7 +47,19 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 # As another user: the world can be read, its lock neither opened nor held.
 nobody="setpriv --reuid 65534 --regid 65534 --clear-groups"
-expect 0 "Port 1:" $nobody "$ctl" status
+# The build tree may sit where that user cannot go (a checkout in a 0700 folder): it runs
+# a copy of zellportctl and of the project's libraries from the scratch folder instead.
+mkdir "$work/bin"
+cp "$ctl" "$work/bin/"
+ldd "$ctl" | awk '$2 == "=>" && $3 ~ /^\// { print $3 }' | while read -r lib; do
+    case "$lib" in /lib/* | /usr/*) ;; *) cp "$lib" "$work/bin/" ;; esac
+done
+chmod -R a+rX "$work/bin"
+if ! $nobody test -x "$work/bin/zellportctl" -a -r "$ZELLPORT_SIM"; then
+    echo "SKIPPED: uid 65534 cannot reach the scratch folder $work (TMPDIR inside a private folder?)"
+    exit 0
+fi
+expect 0 "Port 1:" $nobody env LD_LIBRARY_PATH="$work/bin" "$work/bin/zellportctl" status
 if $nobody flock -n "$ZELLPORT_SIM.lock" true 2>"$work/err"; then
     echo "another user could hold the world's lock"; exit 1
 fi
