@@ -70,16 +70,27 @@ bool KnownComputer(const World& world, int pc, std::string& error) {
 
 }  // namespace
 
+bool IsPortPath(std::string_view path, std::string& error) {
+    std::string_view rest = path;
+    for (;;) {
+        const std::size_t dot = rest.find('.');
+        int port = 0;
+        if (!PortNumber(rest.substr(0, dot), port)) {
+            error = "'" + std::string(path) + "' is not a port: ports are 1..4, and 2.3 is port 3 of the switch on port 2";
+            return false;
+        }
+        if (dot == std::string_view::npos) return true;
+        rest.remove_prefix(dot + 1);
+    }
+}
+
 bool ResolvePort(const World& world, std::string_view path, PortAddress& out, std::string& error) {
+    if (!IsPortPath(path, error)) return false;
     PortAddress at;
     std::string_view rest = path;
     for (;;) {
         std::size_t dot = rest.find('.');
-        std::string_view step = rest.substr(0, dot);
-        if (!PortNumber(step, at.port)) {
-            error = "'" + std::string(path) + "' is not a port: ports are 1..4, and 2.3 is port 3 of the switch on port 2";
-            return false;
-        }
+        PortNumber(rest.substr(0, dot), at.port);
         if (dot == std::string_view::npos) break;
         int inner = world.switches[at.sw].ports[at.port].cascade;
         if (inner < 0) {

@@ -16,6 +16,9 @@ struct PortAddress {
     int port = 0;  // 0..3
 };
 
+// Whether path is written as a port ("3", "2.3": numbers 1..4 joined by dots), whatever
+// the world holds; otherwise says so.
+bool IsPortPath(std::string_view path, std::string& error);
 bool ResolvePort(const World& world, std::string_view path, PortAddress& out, std::string& error);
 // "" or "top" is the top switch; otherwise the path of the port carrying a cascaded switch.
 bool ResolveSwitch(const World& world, std::string_view path, int& sw, std::string& error);

@@ -33,6 +33,7 @@ Parsed ParseFault(std::vector<std::string> a) {
         if (a[i] == "--switch") {
             if (i + 1 >= a.size()) return Problem("--switch takes the port of a cascaded switch");
             switchPath = a[i + 1];
+            if (std::string error; !IsPortPath(switchPath, error) && switchPath != "top") return Problem(error);
             a.erase(a.begin() + static_cast<long>(i), a.begin() + static_cast<long>(i) + 2);
             break;
         }
@@ -72,7 +73,7 @@ Parsed ParseFault(std::vector<std::string> a) {
             a[0] + " fault set", {}};
 }
 
-Parsed Parse(const std::string& command, const std::vector<std::string>& a) {
+Parsed ParseWords(const std::string& command, const std::vector<std::string>& a) {
     auto count = [&](std::size_t n, const char* usage) -> std::string {
         return a.size() == n ? std::string() : std::string(usage);
     };
@@ -118,6 +119,18 @@ Parsed Parse(const std::string& command, const std::vector<std::string>& a) {
                 "job queued on " + a[1] + " of PC " + a[0], {}};
     }
     return ParseFault(a);
+}
+
+// A port that no switch can have is a wrong command line, like a computer 5; a port the
+// world lacks (2.3 with nothing on port 2) is the world's refusal.
+Parsed Parse(const std::string& command, const std::vector<std::string>& a) {
+    Parsed parsed = ParseWords(command, a);
+    const bool takesPort = command == "plug" || command == "unplug" || command == "switch" || command == "busy";
+    if (parsed.usage.empty() && parsed.problem.empty() && takesPort && !a.empty()) {
+        std::string error;
+        if (!IsPortPath(a[0], error)) parsed.problem = error;
+    }
+    return parsed;
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ struct Invocation {
     std::ostream& err;
 };
 
-// Exit codes: 0 done, 1 refused or the world file cannot be used, 2 bad command line.
+// Exit codes (as --help says): 0 done, 1 refused by the world or the world file cannot be
+// used, 2 bad command line (a port or computer that cannot exist included).
 enum ExitCode { kDone = 0, kFailed = 1, kUsage = 2 };
 
 int RunNew(Invocation& call);

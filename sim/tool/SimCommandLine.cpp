@@ -25,7 +25,12 @@ const char* const kUsageText =
     "  fault clear [read|write|open] [--switch PORT]  no more failures\n"
     "  print PC PRINTER [DOCUMENT]      queue a print job on a computer's printer\n"
     "  show [--json]                    the world, the switch values decoded, what each computer sees\n"
-    "  presets                          the device presets\n";
+    "  presets                          the device presets\n"
+    "\n"
+    "A port may be switched to a computer that is not cabled, as on the switch itself.\n"
+    "Exit status: 0 done; 1 the world refused the change (nothing on that port, no such\n"
+    "computer or printer in this world) or the world file cannot be used; 2 the command line\n"
+    "is wrong (unknown command or option, a word missing, a port or computer not 1..4).\n";
 
 }  // namespace
 

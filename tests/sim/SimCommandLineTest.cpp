@@ -42,8 +42,13 @@ TEST(SimCommandLine, RefusesBadCommandsClearlyAndLeavesTheWorldAlone) {
     };
     const Case cases[] = {
         {{"plug", "2", "toaster"}, kFailed, "unknown preset 'toaster'"},
-        {{"plug", "5", "mouse"}, kFailed, "'5' is not a port"},
-        {{"plug", "0", "mouse"}, kFailed, "'0' is not a port"},
+        // A port or computer that cannot exist is a usage error; one the world lacks a refusal.
+        {{"plug", "5", "mouse"}, kUsage, "zellport-sim plug: '5' is not a port"},
+        {{"plug", "0", "mouse"}, kUsage, "'0' is not a port"},
+        {{"unplug", "2.x"}, kUsage, "'2.x' is not a port"},
+        {{"busy", "1.", "on"}, kUsage, "'1.' is not a port"},
+        {{"switch", "9", "2"}, kUsage, "'9' is not a port"},
+        {{"fault", "read", "next", "1", "--switch", "3.7"}, kUsage, "'3.7' is not a port"},
         {{"plug", "2.1", "mouse"}, kFailed, "no switch on port 2"},
         {{"plug", "3", "mouse"}, kFailed, "port 3 is in use"},
         {{"unplug", "1"}, kFailed, "nothing is plugged into port 1"},
@@ -74,6 +79,27 @@ TEST(SimCommandLine, RefusesBadCommandsClearlyAndLeavesTheWorldAlone) {
         }
         EXPECT_EQ(Contents(t.path()), before);
     }
+}
+
+TEST(SimCommandLine, APortSwitchesToAnyComputerNumberCabledOrNot) {
+    TempWorld t(2);
+    const char* world = t.path().c_str();
+    ASSERT_EQ(Sim({"cable", "1", "off"}, world).code, kDone);
+    EXPECT_EQ(Sim({"switch", "2", "1"}, world).code, kDone);
+    // Upstream port 4 has no computer in a world of two: the switch's button goes there too.
+    EXPECT_EQ(Sim({"switch", "3", "4"}, world).code, kDone);
+    EXPECT_EQ(t.Load().switches[0].ports[1].switchedTo, 1);
+    EXPECT_EQ(t.Load().switches[0].ports[2].switchedTo, 4);
+    // Cabling a computer the world does not have is the world's refusal, not a usage error.
+    Outcome absent = Sim({"cable", "4", "on"}, world);
+    EXPECT_EQ(absent.code, kFailed);
+    EXPECT_NE(absent.err.find("no computer 4"), std::string::npos) << absent.err;
+}
+
+TEST(SimCommandLine, HelpTellsTheExitStatuses) {
+    const std::string help = Sim({"--help"}, nullptr).out;
+    for (const char* status : {"0 done", "1 the world refused", "2 the command line"})
+        EXPECT_NE(help.find(status), std::string::npos) << status;
 }
 
 TEST(SimCommandLine, NeedsAWorldThatExistsAndParses) {
