@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -225,6 +226,48 @@ TEST_F(Help, ContentsAndF1ShowTheManualInTheProgramsOwnWindow) {
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(browser->source().fileName(), "index.html");
     EXPECT_TRUE(launches.empty());
+}
+
+TEST_F(Help, OpensBesideTheMainWindowAndClosesWithEscapeOrCtrlW) {
+    WriteManual();
+    Start();
+    CMainFrame* frame = app->mainFrame();
+    const QRect expected = zp::ui::HelpWindow::PlaceBeside(frame->frameGeometry(), frame->screen()->availableGeometry(),
+                                                           QSize(640, 560));
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        SCOPED_TRACE(keys.toString().toStdString());
+        frame->helpContentsAction()->trigger();
+        zp::ui::HelpWindow* help = HelpWindow();
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->frameGeometry().topLeft(), expected.topLeft());
+        EXPECT_NE(help->frameGeometry().topLeft(), QPoint(0, 0));
+        help->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+        QTest::keySequence(help->browser(), keys);
+        EXPECT_FALSE(help->isVisible());
+        EXPECT_TRUE(frame->isVisible());
+    }
+}
+
+TEST(HelpWindowPlace, OnTheWiderFreeSideInsideTheScreen) {
+    struct Case {
+        QRect owner, screen, placed;
+    };
+    const Case cases[] = {
+        // The main window's own place on a wide screen: right of it, as wide as there is room.
+        {QRect(432, 243, 1056, 594), QRect(0, 0, 1920, 1080), QRect(1488, 243, 432, 560)},
+        {QRect(0, 100, 900, 500), QRect(0, 0, 1920, 1080), QRect(900, 100, 640, 560)},
+        {QRect(1000, 100, 900, 500), QRect(0, 0, 1920, 1080), QRect(360, 100, 640, 560)},
+        // No room on either side: against the right edge, over the window.
+        {QRect(230, 211, 563, 346), QRect(0, 0, 1024, 768), QRect(384, 208, 640, 560)},
+        // Low on a small screen: moved up so it stays whole; a second screen's offsets kept.
+        {QRect(1920, 700, 500, 300), QRect(1920, 0, 1280, 800), QRect(2420, 240, 640, 560)},
+        {QRect(0, 0, 300, 200), QRect(0, 0, 800, 480), QRect(300, 0, 500, 480)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zp::ui::HelpWindow::PlaceBeside(c.owner, c.screen, QSize(640, 560)), c.placed)
+            << c.owner.x() << "," << c.owner.y();
+    }
 }
 
 TEST_F(Help, NoManualDoesNothing) {
