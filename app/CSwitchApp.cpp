@@ -1,5 +1,7 @@
 #include "app/CSwitchApp.h"
 
+#include <QApplication>
+
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "model/CUSBDoc.h"
@@ -24,6 +26,7 @@ CSwitchApp::CSwitchApp(QStringList arguments, QObject* parent)
     : QObject(parent),
       messageBox(&zp::ui::QtMessageBox),
       launchProcess(&zp::ui::LaunchDetached),
+      beep(&QApplication::beep),
       commandLine(JoinArguments(arguments)) {}
 
 // The frame goes before the document its view draws.

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,9 +101,10 @@ public:
     void BuildPictureList() { ::BuildPictureList(pictureList); }
     std::int32_t FindPicture(std::string_view key) const { return ::FindPicture(pictureList, key); }
 
-    // Replaceable by tests: the message box and the start of a process.
+    // Replaceable by tests: the message box, the start of a process and the beep.
     zp::ui::MessageBoxFunction messageBox;
     zp::ui::ProcessLauncher launchProcess;
+    std::function<void()> beep;
 
     // Where changes of this computer's USB tree are reported: the backends' source,
     // set by whoever installed them (main(), or a test); none without one.

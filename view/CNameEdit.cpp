@@ -29,6 +29,8 @@ QString FilteredText(const QString& text) {
     return kept;
 }
 
+qsizetype Utf8Length(const QString& text) { return text.toUtf8().size(); }
+
 }  // namespace
 
 CNameEdit::CNameEdit(CUSBView* view) : QLineEdit(view), view_(view) {
@@ -52,6 +54,7 @@ void CNameEdit::OnEditChange(const QString& contents) {
         const QSignalBlocker block(this);
         setText(accepted_);
         setCursorPosition(cursor);
+        view_->Beep();
         return;
     }
     accepted_ = contents;
@@ -112,12 +115,30 @@ void CNameEdit::OnChar(char32_t character) {
         default:
             break;
     }
-    if (!zp::view::IsNameCharacter(character)) return;
+    if (!zp::view::IsNameCharacter(character)) {
+        view_->Beep();
+        return;
+    }
     if (character == kBackspace) {
         backspace();
-    } else {
-        insert(QString::fromUcs4(&character, 1));
+    } else if (const QString fitting = FittingPart(QString::fromUcs4(&character, 1)); !fitting.isEmpty()) {
+        insert(fitting);
     }
+}
+
+QString CNameEdit::FittingPart(const QString& insertion) {
+    QString kept = QLineEdit::text();
+    if (hasSelectedText()) kept.remove(selectionStart(), selectedText().size());
+    qsizetype room = kMaxCharacters - Utf8Length(kept);
+    QString fitting;
+    for (const char32_t c : insertion.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        room -= Utf8Length(one);
+        if (room < 0) break;
+        fitting += one;
+    }
+    if (fitting.size() < insertion.size()) view_->Beep();
+    return fitting;
 }
 
 // Tab and Shift+Tab would move the focus before the key handler sees them.
@@ -163,9 +184,10 @@ void CNameEdit::inputMethodEvent(QInputMethodEvent* event) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
+    const QString allowed = FilteredText(event->commitString());
+    if (allowed.size() < event->commitString().size()) view_->Beep();
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
-    filtered.setCommitString(FilteredText(event->commitString()), event->replacementStart(),
-                             event->replacementLength());
+    filtered.setCommitString(FittingPart(allowed), event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
     event->accept();
 }
@@ -187,4 +209,8 @@ void CNameEdit::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
 }
 
-void CNameEdit::InsertFiltered(const QString& insertion) { insert(FilteredText(insertion)); }
+void CNameEdit::InsertFiltered(const QString& insertion) {
+    const QString allowed = FilteredText(insertion);
+    if (allowed.size() < insertion.size()) view_->Beep();
+    insert(FittingPart(allowed));
+}

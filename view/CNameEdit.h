@@ -1,6 +1,7 @@
 // The in-place box in which a computer is renamed: a one-line field over the tile's name
-// label. It lets through only the characters a name may have and at most 8 bytes (every
-// typed character is one), so that what it shows is what the tile and the names file get.
+// label. It lets through only the characters a name may have, and only whole characters
+// within the name's 8 bytes of UTF-8, so that what it shows is what the tile and the names
+// file get. A character it refuses or cannot fit beeps.
 #pragma once
 
 #include <QLineEdit>
@@ -46,6 +47,9 @@ protected:
 private:
     void OnEditChange(const QString& contents);
     void InsertFiltered(const QString& insertion);
+    // The longest start of insertion, in whole characters, that fits in place of the
+    // selection; beeps when that is not all of it.
+    QString FittingPart(const QString& insertion);
 
     CUSBView* view_;
     QString accepted_;  // the contents last let through

@@ -84,6 +84,8 @@ public:
     SwitchAppState* appState() const;
     // A message box owned by the view, text from the string table; -1 without an application.
     std::int32_t ShowMessage(std::uint32_t stringId, std::uint32_t type);
+    // The short refusal of a key the view or its name box will not take.
+    void Beep();
 
     // Renaming: the box over computer index's label. Returns -1, or, only when chained
     // and index cannot be edited, the next index to try.

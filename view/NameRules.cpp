@@ -13,20 +13,18 @@ QString Upper(std::string_view text) { return QString::fromUtf8(text.data(), qsi
 
 bool HasLetterOrDigit(std::string_view text) {
     const QString decoded = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    for (const QChar c : decoded) {
-        if (c.isLetterOrNumber()) return true;
+    for (const char32_t c : decoded.toUcs4()) {
+        if (QChar::isLetterOrNumber(c)) return true;
     }
     return false;
 }
 
 }  // namespace
 
-// Only the "C" locale's classes: outside ASCII a byte is part of a multi-byte character
-// whose meaning the box would not share with the file and the screen.
+// The marks go with the letters: many scripts cannot write a word without them.
 bool IsNameCharacter(char32_t character) {
     if (character == U' ' || character == U'\b') return true;
-    return (character >= U'0' && character <= U'9') || (character >= U'A' && character <= U'Z') ||
-           (character >= U'a' && character <= U'z');
+    return QChar::isLetterOrNumber(character) || QChar::isMark(character);
 }
 
 std::string_view TrimSpaces(std::string_view name) {

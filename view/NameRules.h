@@ -1,8 +1,6 @@
 // What a computer name must be before it is taken: the characters that may be typed
-// and the checks of a finished name. Names are UTF-8 bytes; only ASCII letters, digits
-// and the space can be typed, so a typed name is the same bytes in the tile, in the
-// names file and on screen. Names from the file may hold other characters; they are
-// compared and classified by character, not by byte.
+// and the checks of a finished name. Names are UTF-8 bytes, the same in the tile, in the
+// names file and on screen; they are compared and classified by character, not by byte.
 #pragma once
 
 #include <array>
@@ -12,8 +10,8 @@
 
 namespace zp::view {
 
-// A character the name box lets through: a letter or digit as the C library
-// classifies them in its "C" locale, a space or a backspace.
+// A character the name box lets through: a letter, digit or mark of any script (as
+// Unicode classifies it), a space or a backspace.
 bool IsNameCharacter(char32_t character);
 
 // The name without spaces at either end (spaces only, not other white space).

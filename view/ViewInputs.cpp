@@ -23,3 +23,8 @@ std::int32_t CUSBView::ShowMessage(std::uint32_t stringId, std::uint32_t type) {
     if (app == nullptr) return -1;
     return zp::ui::ShowMessage(app->messageBox, this, stringId, type);
 }
+
+void CUSBView::Beep() {
+    CSwitchApp* app = mainFrame_ != nullptr ? mainFrame_->app() : nullptr;
+    if (app != nullptr && app->beep) app->beep();
+}

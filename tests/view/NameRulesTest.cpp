@@ -43,9 +43,11 @@ TEST(NameRules, RefusalsInTheirOrderAndTheTrimmedName) {
     }
 }
 
-TEST(NameRules, TypedCharactersAreAsciiLettersDigitsSpaceAndBackspace) {
-    for (char32_t c : {U'a', U'Z', U'0', U'9', U' ', U'\b'}) EXPECT_TRUE(zp::view::IsNameCharacter(c)) << int(c);
-    for (char32_t c : {U',', U'-', U'_', U'.', U'\t', U'\r', char32_t(27), char32_t(127), U'\u00e9', U'\u0660'}) {
+TEST(NameRules, TypedCharactersAreLettersDigitsAndMarksOfAnyScriptSpaceAndBackspace) {
+    for (char32_t c : {U'a', U'Z', U'0', U'9', U' ', U'\b', U'\u00e9', U'\u0660', U'\u4eac', U'\u093f', U'\U00010400'})
+        EXPECT_TRUE(zp::view::IsNameCharacter(c)) << int(c);
+    for (char32_t c : {U',', U'-', U'_', U'.', U'\t', U'\r', char32_t(27), char32_t(127), U'\u00a0', U'\u20ac',
+                       U'\U0001F600'}) {
         EXPECT_FALSE(zp::view::IsNameCharacter(c)) << int(c);
     }
 }

@@ -24,6 +24,7 @@ protected:
         ASSERT_TRUE(started);
         view = app->activeView();
         ASSERT_NE(view, nullptr);
+        app->beep = [this] { ++beeps; };
         view->CalcLayout();
     }
     CNameEdit* Open(int pc) {
@@ -36,7 +37,16 @@ protected:
         QTest::mouseRelease(view, Qt::LeftButton, {}, point);
     }
 
+    // Types text as a keyboard would, one character per key.
+    static void Type(CNameEdit* edit, const QString& text) {
+        for (const char32_t c : text.toUcs4()) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&c, 1));
+            QApplication::sendEvent(edit, &press);
+        }
+    }
+
     CUSBView* view = nullptr;
+    int beeps = 0;
 };
 
 TEST_F(Rename, TheBoxSitsOnTheLabelAndTakesOnlyWhatANameMayHold) {
@@ -51,10 +61,12 @@ TEST_F(Rename, TheBoxSitsOnTheLabelAndTakesOnlyWhatANameMayHold) {
     EXPECT_EQ(Shown(edit), "PC 2");
     EXPECT_EQ(edit->selectedText(), "PC 2");
 
-    QTest::keyClicks(edit, "Lab,-9x");  // the comma and the hyphen are swallowed
+    QTest::keyClicks(edit, "Lab,-9x");  // the comma and the hyphen are swallowed, with a beep each
     EXPECT_EQ(Shown(edit), "Lab9x");
+    EXPECT_EQ(beeps, 2);
     QTest::keyClicks(edit, "abcd");  // the ninth character does not go in
     EXPECT_EQ(Shown(edit), "Lab9xabc");
+    EXPECT_EQ(beeps, 3);
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClick(edit, Qt::Key_Left);
     QTest::keyClick(edit, Qt::Key_Delete);
@@ -67,7 +79,7 @@ TEST_F(Rename, TheBoxSitsOnTheLabelAndTakesOnlyWhatANameMayHold) {
     EXPECT_EQ(Shown(edit), "Lab9xa q");
     QTest::keyClick(edit, Qt::Key_Backspace);
     QInputMethodEvent composed;
-    composed.setCommitString(QString::fromUtf8("\xc3\xa9z"));
+    composed.setCommitString(QString::fromUtf8("z\xc3\xa9"));  // no room for the two bytes of the second
     QApplication::sendEvent(edit, &composed);
     EXPECT_EQ(Shown(edit), "Lab9xa z");
 
@@ -210,6 +222,39 @@ TEST_F(Rename, CommandsAreGreyedWhileTheSwitchIsNotConnected) {
 
 // A name from the file may hold characters of several bytes: the box shows them as the
 // tile does, and holds no more bytes than the file gets back.
+TEST_F(Rename, LettersOfAnyScriptAreTypedWholeWithinEightBytes) {
+    StartShown();
+    struct Case {
+        const char* typed;
+        const char* kept;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"B\u00fcro", "B\u00fcro", 0},
+        {"\u03a9\u03bc\u03ad\u03b3\u03b1", "\u03a9\u03bc\u03ad\u03b3", 1},  // Greek: two bytes each
+        {"\u6771\u4eac\u90fd", "\u6771\u4eac", 1},                           // three bytes each
+        {"\u0661\u0662\u0663", "\u0661\u0662\u0663", 0},                     // Arabic-Indic digits
+        {"\u0915\u093f", "\u0915\u093f", 0},                                  // a letter and its vowel mark
+        {"aaaaaaa\u00e9", "aaaaaaa", 1},  // never half a character
+        {"abcdefghi", "abcdefgh", 1},
+        {"a\u20acb\U0001F600", "ab", 2},  // a currency sign and a picture are no letters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        beeps = 0;
+        CNameEdit* edit = Open(2);
+        ASSERT_NE(edit, nullptr);
+        Type(edit, QString::fromUtf8(c.typed));
+        EXPECT_EQ(Shown(edit), QString::fromUtf8(c.kept));
+        EXPECT_EQ(edit->text.str(), c.kept);
+        EXPECT_EQ(beeps, c.beeps);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(TileName(2), c.kept);
+        EXPECT_EQ(app->savedNames[2], c.kept);
+    }
+}
+
 TEST_F(Rename, ANameFromTheFileIsShownEditedAndSavedAsTheSameText) {
     WriteFile("Zellport.ini", "[Level0]\nCPU0=B\xc3\xbcro\n");
     StartShown();
