@@ -23,6 +23,9 @@ CMainFrame::CMainFrame(CSwitchApp* app, QWidget* parent)
     monitorTimer_.setInterval(kMonitorTimerPeriodMs);
     monitorTimer_.setSingleShot(false);
     QObject::connect(&monitorTimer_, &QTimer::timeout, this, [this] { OnTimer(kMonitorTimerId); });
+    monitorWake_.setInterval(kMonitorWakeMs);
+    monitorWake_.setSingleShot(true);
+    QObject::connect(&monitorWake_, &QTimer::timeout, this, [this] { OnMonitorWake(); });
     setWindowIcon(ProgramIcon());
 }
 
@@ -104,6 +107,7 @@ void CMainFrame::OnCommand(std::uint32_t commandId) {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (app_) app_->SaveNames();
     StopTimer();
+    monitorWake_.stop();
     if (app_) app_->words().appClosing = 1;
     event->accept();
 }
@@ -111,3 +115,12 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 void CMainFrame::StartTimer() { monitorTimer_.start(); }
 
 void CMainFrame::StopTimer() { monitorTimer_.stop(); }
+
+void CMainFrame::ArmMonitorWake() {
+    if (!monitorWake_.isActive()) monitorWake_.start();
+}
+
+void CMainFrame::ResumeParkedTimer() {
+    if (TimerRunning() || timerHeld_ || app_ == nullptr || app_->words().appClosing != 0) return;
+    StartTimer();
+}

@@ -38,6 +38,9 @@ class CMainFrame : public QMainWindow {
 public:
     static constexpr int kMonitorTimerId = 1000;
     static constexpr int kMonitorTimerPeriodMs = 2000;
+    // How long the monitor waits before it looks for its switch again by itself, after it
+    // found the switch but could not open or admit it.
+    static constexpr int kMonitorWakeMs = 5 * kMonitorTimerPeriodMs;
 
     // Command ids of the menus.
     static constexpr std::uint32_t kCommandExit = 57665;
@@ -69,6 +72,14 @@ public:
     void StartTimer();
     void StopTimer();
     bool TimerRunning() const { return monitorTimer_.isActive(); }
+    // The interaction's hold on the timer (a press or a drag): nothing but the
+    // interaction starts it again meanwhile.
+    void HoldTimer(bool held) { timerHeld_ = held; }
+    // The monitor's own look for the switch after a bounded time: what a device change
+    // of this computer does.
+    void OnMonitorWake();
+    bool MonitorWakeArmed() const { return monitorWake_.isActive(); }
+    int MonitorWakeIntervalMs() const { return monitorWake_.interval(); }
     // Runs a menu command as the menus send it; a disabled command does nothing.
     void OnCommand(std::uint32_t commandId);
     // Whether a command is enabled now (the menus ask when they open).
@@ -188,6 +199,10 @@ private:
     void OnDeviceChange(std::uintptr_t wParam);
     void OnUsbTreeChanged();
     void ClaimForWaitingJob(zp::Handle controller, bool byJobCount);
+    void ArmMonitorWake();
+    // A timer the monitor stopped runs again once the switch answers, unless the
+    // interaction holds it or the window is closing.
+    void ResumeParkedTimer();
     void NameHostPC(std::int32_t b);
     void ReadPortIdentity(std::int32_t port, zp::Handle hub, PortIdentity& found);
     ModelOperations Model();
@@ -196,6 +211,8 @@ private:
     CChildFrame* childFrame_ = nullptr;  // owned by the window
     QAction* helpContents_ = nullptr;
     QTimer monitorTimer_;
+    QTimer monitorWake_;
+    bool timerHeld_ = false;
     // The sink while there is no view.
     class NoRepaint final : public RepaintSink {
     public:

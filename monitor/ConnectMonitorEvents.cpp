@@ -27,3 +27,8 @@ void CMainFrame::OnUsbTreeChanged() {
     WindowProc(WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, 0);
     WindowProc(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, 0);
 }
+
+void CMainFrame::OnMonitorWake() {
+    if (app_ == nullptr || app_->words().appClosing != 0) return;
+    OnUsbTreeChanged();
+}

@@ -17,15 +17,25 @@ void CMainFrame::OnDeviceChange(std::uintptr_t wParam) {
             return;
         }
         HubFeatures record{};
+        // Asked twice, as the tick does: one failed open must not hide the switch's arrival.
         zp::Handle controller = app.OpenSwitchHID(hub);
+        if (controller == nullptr) controller = app.OpenSwitchHID(hub);
         if (controller == nullptr) {
             zp::CloseHandle(hub);
             OnSwitchRemoved();
+            // Its hub is there: the switch is looked for again after a while.
+            ArmMonitorWake();
             return;
         }
-        if (SetDEDOruFeatures(controller, SwitchValues::ControlUsage(0), 0) != 0 && switchPresent == nullptr) {
-            switchPresent = hub;
-            OnSwitchArrived(controller, record);
+        if (SetDEDOruFeatures(controller, SwitchValues::ControlUsage(0), 0) != 0) {
+            if (switchPresent == nullptr) {
+                switchPresent = hub;
+                OnSwitchArrived(controller, record);
+            } else {
+                ResumeParkedTimer();
+            }
+        } else if (switchPresent == nullptr) {
+            ArmMonitorWake();
         }
         zp::CloseHandle(controller);
         zp::CloseHandle(hub);
@@ -39,7 +49,10 @@ void CMainFrame::OnDeviceChange(std::uintptr_t wParam) {
             zp::Handle hub = app.OpenSwitch();
             switchPresent = hub;
             if (hub == nullptr) return;
-            if (zp::Handle controller = app.OpenSwitchHID(hub)) zp::CloseHandle(controller);
+            if (zp::Handle controller = app.OpenSwitchHID(hub)) {
+                zp::CloseHandle(controller);
+                ResumeParkedTimer();
+            }
             zp::CloseHandle(hub);
             return;
         }
@@ -47,11 +60,14 @@ void CMainFrame::OnDeviceChange(std::uintptr_t wParam) {
         switchPresent = hub;
         if (hub == nullptr) return;
         HubFeatures record{};
-        if (zp::Handle controller = app.OpenSwitchHID(hub)) {
+        zp::Handle controller = app.OpenSwitchHID(hub);
+        if (controller == nullptr) controller = app.OpenSwitchHID(hub);
+        if (controller != nullptr) {
             OnSwitchArrived(controller, record);
             zp::CloseHandle(controller);
         } else {
             switchPresent = nullptr;
+            ArmMonitorWake();
         }
         zp::CloseHandle(hub);
     } else if (wParam == DBT_DEVICEREMOVECOMPLETE) {

@@ -42,16 +42,22 @@ void CMainFrame::OnTimer(std::int32_t timerId) {
     zp::Handle controller = app.OpenSwitchHID(hub);
     if (controller == nullptr) controller = app.OpenSwitchHID(hub);
     if (controller == nullptr) {
-        // Silent: a device change or the interaction starts the timer again.
+        // Silent: a device change or the interaction starts the timer again, and so does
+        // the monitor itself after a while if neither comes.
         StopTimer();
+        ArmMonitorWake();
         zp::CloseHandle(hub);
         return;
     }
     TickState tick(hub, controller);
 
     if (notConnected != 0) InvalidateAll();
-    // The switch answers, but the device-change handling has not admitted it yet.
-    if (switchPresent == nullptr) return;
+    // The switch answers, but the device-change handling has not admitted it yet; it
+    // looks again after a while, in case the event that would have admitted it is gone.
+    if (switchPresent == nullptr) {
+        ArmMonitorWake();
+        return;
+    }
 
     // The zeros a failed read leaves would read as every device gone, and the passes
     // would erase in the switch the kinds, owners and marks all computers share: the

@@ -5,10 +5,14 @@
 #include "app/CMainFrame.h"
 
 void CUSBView::StopMonitorTimer() {
-    if (mainFrame_ != nullptr) mainFrame_->StopTimer();
+    if (mainFrame_ == nullptr) return;
+    mainFrame_->StopTimer();
+    mainFrame_->HoldTimer(true);
 }
 
 void CUSBView::RestartMonitorTimer() {
     grabOffset = QPoint(0, 0);
-    if (mainFrame_ != nullptr) mainFrame_->StartTimer();
+    if (mainFrame_ == nullptr) return;
+    mainFrame_->HoldTimer(false);
+    mainFrame_->StartTimer();
 }

@@ -38,6 +38,18 @@ protected:
     void QuietTicks(int n = 3) {
         for (int t = 0; t < n; ++t) Tick();
     }
+    // Time passing as it does for the programs: only a running timer ticks, and a
+    // computer whose monitor waits to look for its switch again does so once the wait is over.
+    void QuietTime(int rounds = 5) {
+        for (int r = 0; r < rounds; ++r) {
+            for (auto& [pc, c] : computers_) {
+                if (c.frame().TimerRunning()) TickOne(c);
+            }
+            for (auto& [pc, c] : computers_) {
+                if (c.frame().MonitorWakeArmed()) c.frame().OnMonitorWake();
+            }
+        }
+    }
     void ExpectEveryWindowShowsTheSwitch() {
         const zp::sim::Switch sw = world_.Load().switches[0];
         for (auto& [pc, c] : computers_) {
@@ -106,5 +118,101 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"FromATileOwnerFails", true, DropFault::Owner, 0x46, 2, 1},
                       DropCase{"FromATileBothFail", true, DropFault::Both, 0x26, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two failed controller opens in one tick stop the timer. The next device event of this
+// computer starts it again; without one, the monitor looks again after a bounded time.
+class StoppedTimer : public Convergence, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StoppedTimer, ATimerStoppedByFailedControllerOpensRunsAgain) {
+    const bool byDeviceEvent = GetParam();
+    WorldComputer& c = Start(1);
+    Plug("1", "scanner");
+    Tick();
+    ASSERT_TRUE(FailNext(world_, FaultKind::Open, 2));
+    Tick();
+    ASSERT_FALSE(c.frame().TimerRunning());
+    EXPECT_TRUE(c.frame().MonitorWakeArmed());
+    EXPECT_LE(c.frame().MonitorWakeIntervalMs(), 5 * CMainFrame::kMonitorTimerPeriodMs) << "bounded";
+
+    Plug("2", "mouse");
+    if (byDeviceEvent) {
+        world::DeviceChanged(c);
+        EXPECT_TRUE(c.frame().TimerRunning());
+    } else {
+        c.frame().OnMonitorWake();
+    }
+    QuietTime();
+    EXPECT_EQ(DeviceValue(1), static_cast<std::uint32_t>(KindMouse));
+    EXPECT_EQ(c.port(1).pictureKey, "BMouse");
+}
+
+// A press holds the timer until its release: a device event meanwhile leaves it stopped.
+TEST_F(Convergence, ADeviceEventDuringAPressLeavesTheTimerToTheInteraction) {
+    WorldComputer& c = Start(1);
+    Plug("1", "scanner");
+    Tick();
+    CUSBView& view = world::LaidOutView(c);
+    QTest::mousePress(&view, Qt::LeftButton, {}, world::PortPoint(c, 0));
+    ASSERT_FALSE(c.frame().TimerRunning());
+    world::DeviceChanged(c);
+    c.frame().OnMonitorWake();
+    EXPECT_FALSE(c.frame().TimerRunning());
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, world::PortPoint(c, 0));
+    EXPECT_TRUE(c.frame().TimerRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Restarts, StoppedTimer, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ByDeviceEvent" : "AfterABoundedTime"; });
+
+// The device event that brings the switch back, or that follows a port switched away,
+// comes while the controller cannot be opened: the switch must not stay unadmitted, with
+// the window on "not connected", until some later change of this computer's tree.
+struct ArrivalCase {
+    const char* name;
+    bool cable;  // the cable plugged in again, else port 1 switched to computer 2
+    std::uint32_t failedOpens;
+};
+void PrintTo(const ArrivalCase& a, std::ostream* os) { *os << a.name; }
+
+class MissedArrival : public Convergence, public ::testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(MissedArrival, TheSwitchsArrivalIsNeverMissedBecauseAnOpenFailed) {
+    const ArrivalCase& a = GetParam();
+    WorldComputer& one = Start(1);
+    Start(2);
+    Plug("1", "scanner");
+    Tick();
+    Tick();
+    if (a.cable) {
+        Cable(1, false);
+        world::DeviceChanged(one);
+        QuietTime(2);
+        ASSERT_EQ(one.frame().notConnected, 1);
+    }
+    ASSERT_TRUE(FailNext(world_, FaultKind::Open, a.failedOpens));
+    if (a.cable) {
+        Cable(1, true);
+    } else {
+        SwitchPort("1", 2);
+    }
+    world::DeviceChanged(one);
+    if (a.failedOpens == 1) {
+        EXPECT_TRUE(one.frame().TimerRunning()) << "admitted by the event itself";
+    }
+    QuietTime();
+    EXPECT_EQ(one.title(), "USB Zellport - PC Port No: 1");
+    EXPECT_EQ(one.frame().notConnected, 0);
+    EXPECT_TRUE(one.frame().TimerRunning());
+    EXPECT_EQ(one.port(0).pictureKey, "BScanner");
+    EXPECT_EQ(one.doc().pcs[0].connected, 1);
+    ExpectEveryWindowShowsTheSwitch();
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, MissedArrival,
+                         ::testing::Values(ArrivalCase{"CableInOneFailedOpen", true, 1},
+                                           ArrivalCase{"CableInTwoFailedOpens", true, 2},
+                                           ArrivalCase{"PortSwitchedAwayOneFailedOpen", false, 1},
+                                           ArrivalCase{"PortSwitchedAwayTwoFailedOpens", false, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
