@@ -17,7 +17,7 @@ namespace {
 constexpr int kHelpWidth = 640;
 constexpr int kHelpHeight = 560;
 // Narrower than this the pages wrap too much to read.
-constexpr int kNarrowestHelp = 400;
+constexpr int kNarrowestHelp = 320;
 
 }  // namespace
 
