@@ -21,6 +21,8 @@ std::optional<std::string> LinkText(const std::string& link, std::size_t size) {
 
 }  // namespace
 
+bool MayUseFileOf(uid_t owner) { return owner == ::geteuid() || ::geteuid() == 0; }
+
 std::string FolderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -40,6 +42,7 @@ std::optional<WriteTarget> ResolveWriteTarget(const std::string& path) {
         }
         if (S_ISREG(target.status.st_mode)) {
             if (throughLink && target.status.st_uid != ::geteuid()) return std::nullopt;
+            if (!MayUseFileOf(target.status.st_uid)) return std::nullopt;
             target.exists = true;
             return target;
         }

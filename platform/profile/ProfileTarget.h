@@ -20,6 +20,11 @@ struct WriteTarget {
 // that is not ours, something other than a regular file, a loop of links.
 std::optional<WriteTarget> ResolveWriteTarget(const std::string& path);
 
+// A names file of another user is none of ours: it is neither read nor written, so one
+// planted where ours is looked for cannot name our computers or take our names. Root
+// (a start with sudo) keeps reading and writing the user's file, which keeps its owner.
+bool MayUseFileOf(uid_t owner);
+
 // The folder part of a path ("." for a bare name).
 std::string FolderOf(const std::string& path);
 

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/profile/ProfileTarget.h"
+
 namespace zp::profile {
 
 std::optional<std::string> ReadProfileText(int fd) {
@@ -32,7 +34,9 @@ std::optional<std::string> ReadProfileFile(const std::string& path) {
     // Without blocking, so a FIFO in the file's place cannot hang the reader.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
-    std::optional<std::string> text = ReadProfileText(fd);
+    struct stat st{};
+    std::optional<std::string> text;
+    if (::fstat(fd, &st) == 0 && MayUseFileOf(st.st_uid)) text = ReadProfileText(fd);
     ::close(fd);
     return text;
 }

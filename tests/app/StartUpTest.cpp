@@ -1,9 +1,11 @@
 #include <QScreen>
 #include <QStringList>
 
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,6 +156,8 @@ TEST_F(StartUp, ConfigFileIsInTheUsersConfigFolder) {
     const std::string xdg = (dir / "xdg").string();
     std::string deep = dir.string();
     for (int i = 0; i < 4; ++i) deep += "/" + std::string(70, 'p');
+    std::string tooLong = dir.string();
+    while (tooLong.size() + std::strlen("/Zellport.ini") < PATH_MAX) tooLong += "/" + std::string(200, 'q');
     struct Case {
         const char* what;
         const char* chosen;  // ZELLPORT_CONFIG_DIR
@@ -166,7 +170,8 @@ TEST_F(StartUp, ConfigFileIsInTheUsersConfigFolder) {
         {"an empty choice is none", "", xdg.c_str(), xdg + "/zellport/Zellport.ini"},
         {"a relative configuration home is ignored", nullptr, "relative", home + "/.config/zellport/Zellport.ini"},
         {"the home folder", nullptr, nullptr, home + "/.config/zellport/Zellport.ini"},
-        {"a path past 254 characters: the bare name", deep.c_str(), xdg.c_str(), "Zellport.ini"},
+        {"a path past 254 characters is kept whole", deep.c_str(), xdg.c_str(), deep + "/Zellport.ini"},
+        {"a path no system call takes: no file at all", tooLong.c_str(), xdg.c_str(), ""},
     };
     ScopedEnv homeEnv("HOME", home);
     for (const auto& c : cases) {
@@ -198,16 +203,45 @@ TEST_F(StartUp, FirstWriteMakesThePrivateConfigFolder) {
     }
 }
 
-TEST_F(StartUp, TooLongAFullPathFallsBackToTheBareFileName) {
+// The current folder may be a shared one where anybody left a names file: however long
+// the configuration folder's path, that file is never read and never written.
+TEST_F(StartUp, NamesFileInTheCurrentFolderIsNeverReadNorWritten) {
+    const std::string planted = "[Level0]\nCPU0=EVIL-NAME\n";
     std::filesystem::path deep = dir;
     for (int i = 0; i < 4; ++i) deep /= std::string(70, 'p');
-    ScopedEnv chosen("ZELLPORT_CONFIG_DIR", deep.string());
-    CSwitchApp& a = Start();
-    ASSERT_TRUE(started);
-    EXPECT_EQ(a.iniPath, std::optional<std::string>("Zellport.ini"));
-    a.mainFrame()->close();
-    EXPECT_TRUE(std::filesystem::exists(dir / "Zellport.ini")) << "the bare name means the current folder";
-    EXPECT_FALSE(std::filesystem::exists(deep));
+    std::string tooLong = dir.string();
+    while (tooLong.size() < PATH_MAX) tooLong += "/" + std::string(200, 'q');
+    struct Case {
+        const char* what;
+        std::string folder;
+        bool written;  // the names reach a file of their own
+    };
+    const Case cases[] = {
+        {"a folder path of 300 characters", deep.string(), true},
+        {"a folder path past the system's limit", tooLong, false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir / "Zellport.ini", std::ios::binary) << planted;
+        ::chmod((dir / "Zellport.ini").c_str(), 0666);
+        ScopedEnv chosen("ZELLPORT_CONFIG_DIR", c.folder);
+        messages.clear();
+        CSwitchApp& a = Start();
+        ASSERT_TRUE(started) << c.what;
+        EXPECT_EQ(a.document()->pcs[0].name, "PC 1") << c.what;
+        a.mainFrame()->close();
+        EXPECT_EQ(ReadFile("Zellport.ini"), planted) << c.what;
+        if (c.written) {
+            EXPECT_TRUE(messages.empty()) << c.what;
+            std::ifstream in(deep / "Zellport.ini", std::ios::binary);
+            std::stringstream names;
+            names << in.rdbuf();
+            EXPECT_EQ(names.str(), "[Level0]\nCPU0=PC 1\nCPU1=PC 2\nCPU2=PC 3\nCPU3=PC 4\n") << c.what;
+        } else {
+            EXPECT_FALSE(messages.empty()) << c.what << ": the names could not be kept";
+        }
+        a.ExitInstance();
+        app.reset();
+    }
 }
 
 TEST_F(StartUp, ExitHookReleasesTheInstanceAndThePath) {

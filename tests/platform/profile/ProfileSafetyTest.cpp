@@ -116,6 +116,31 @@ TEST_F(ProfileSafety, FileWrittenOnceByRootStaysTheUsersOwn) {
     EXPECT_EQ(ReadText(), "[Level0]\nCPU0=by root\nCPU1=by user\n");
 }
 
+// A names file that someone else left where ours is looked for (here: root's, open to
+// all) names none of our computers and takes none of our names.
+TEST_F(ProfileSafety, AnotherUsersFileIsNeitherReadNorWritten) {
+    SKIP_UNLESS_OTHER_USER_POSSIBLE();
+    fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    path = (shared / "Zellport.ini").string();
+    const std::string planted = "[Level0]\nCPU0=EVIL-NAME\n";
+    WriteText(planted);
+    ::chmod(path.c_str(), 0666);
+    const std::string folder = OtherUsersRuntime();
+    EXPECT_EQ(RunAsOtherUser([&] {
+                  ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+                  char value[32] = {};
+                  zp::GetPrivateProfileStringA("Level0", "CPU0", "PC 1", value, sizeof value, path.c_str());
+                  return std::string(value) == "PC 1" ? 0 : 1;
+              }),
+              0)
+        << "read as the default";
+    EXPECT_EQ(WriteAsOtherUser("CPU0", "mine"), 0);
+    EXPECT_EQ(ReadText(), planted);
+    EXPECT_EQ(StatOf(path).st_uid, ::geteuid());
+}
+
 TEST_F(ProfileSafety, NeverWritesThroughALinkToAnotherOwnersFile) {
     SKIP_UNLESS_OTHER_USER_POSSIBLE();
     const uid_t me = ::geteuid();
