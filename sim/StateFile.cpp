@@ -48,14 +48,19 @@ struct StateFile::ReadCache {
     std::mutex lock;  // the print watcher reads through its own spooler on another thread
     std::optional<StateFileIdentity> read;
     World world;
+    // The file last refused for what it holds, and why: parsing it again on every read
+    // would cost a window that reads it each tick as much as the first time.
+    std::optional<StateFileIdentity> refused;
+    std::string refusal;
 };
 
 StateFile::StateFile(std::string path, std::chrono::milliseconds lockTimeout)
     : path_(std::move(path)), lockTimeout_(lockTimeout), cache_(std::make_shared<ReadCache>()) {}
 
-bool StateFile::ReadFile(const std::string& file, World& out, std::string& error) const {
+bool StateFile::ReadFile(const std::string& file, World& out, std::string& error, bool* refused) const {
     std::string text;
     if (!ReadWorldText(file, text, error)) return false;
+    if (refused) *refused = true;
     nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     std::string reason;
     if (document.is_discarded())
@@ -105,8 +110,20 @@ bool StateFile::Load(World& out, std::string& error) const {
             SettlePrintJobs(out, PrintClockMs());
             return true;
         }
+        if (before && cache_->refused == before) {
+            error = cache_->refusal;
+            return false;
+        }
     }
-    if (!ReadFile(file, out, error)) return false;
+    bool refused = false;
+    if (!ReadFile(file, out, error, &refused)) {
+        if (refused && before && Identify(file) == before) {
+            std::lock_guard guard(cache_->lock);
+            cache_->refused = before;
+            cache_->refusal = error;
+        }
+        return false;
+    }
     // Kept only when the file did not change while it was read.
     if (before && Identify(file) == before) {
         std::lock_guard guard(cache_->lock);

@@ -39,7 +39,8 @@ public:
 
 private:
     bool WriteLocked(const std::string& file, const World& world, std::string& error) const;
-    bool ReadFile(const std::string& file, World& out, std::string& error) const;
+    // refused: the whole text was read and is no world, which it stays until the file changes.
+    bool ReadFile(const std::string& file, World& out, std::string& error, bool* refused = nullptr) const;
 
     struct ReadCache;
 

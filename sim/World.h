@@ -2,6 +2,7 @@
 // plain value that the state file stores and every simulated backend reads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,11 @@ namespace zp::sim {
 
 // How deep switches may hang below one another before a world counts as looping.
 inline constexpr int kMaxCascadeDepth = 8;
+
+// What a world may hold of the print servers: every tick walks them all, and a world of
+// tens of thousands of printers or jobs would stall every window that reads it.
+inline constexpr std::size_t kMaxPrintersPerComputer = 256;
+inline constexpr std::size_t kMaxPrintJobs = 10000;  // in the whole world
 
 // How a fault of one kind of controller call behaves: the next `next` calls fail, and
 // after that each call fails with probability `rate`.

@@ -120,6 +120,7 @@ World Parse(const json& d) {
     w.changeCounter = static_cast<std::uint64_t>(
         Int(d, "changeCounter", "world", 0, std::numeric_limits<long long>::max()));
     if (d.contains("printMs")) w.printMs = Int(d, "printMs", "world", 0, 3600000);
+    std::size_t jobs = 0;
     for (const json& c : Array(d, "computers", "world")) {
         std::string where = "computer " + std::to_string(w.computers.size() + 1);
         Computer pc;
@@ -136,7 +137,16 @@ World Parse(const json& d) {
         // more than ten are common.
         if (pc.controllers.empty() || pc.controllers.size() > 32)
             throw Invalid{where + ": 1..32 host controllers"};
-        for (const json& p : Array(c, "printers", where)) pc.printers.push_back(PrinterFromJson(p, where + " printer"));
+        const json& printers = Array(c, "printers", where);
+        if (printers.size() > kMaxPrintersPerComputer)
+            throw Invalid{where + ": more than " + std::to_string(kMaxPrintersPerComputer) +
+                          " printers, more than a world may hold"};
+        for (const json& p : printers) {
+            if (jobs + Array(p, "jobs", where + " printer").size() > kMaxPrintJobs)
+                throw Invalid{"more than " + std::to_string(kMaxPrintJobs) + " print jobs, more than a world may hold"};
+            pc.printers.push_back(PrinterFromJson(p, where + " printer"));
+            jobs += pc.printers.back().jobs.size();
+        }
         w.computers.push_back(pc);
     }
     if (w.computers.empty() || w.computers.size() > 4) throw Invalid{"a world has 1..4 computers"};

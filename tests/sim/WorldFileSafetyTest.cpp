@@ -20,6 +20,7 @@
 #include "TempWorld.h"
 #include "sim/WorldEdits.h"
 #include "sim/WorldFileText.h"
+#include "sim/WorldJson.h"
 
 namespace zp::sim {
 namespace {
@@ -214,6 +215,66 @@ TEST(WorldFileSafety, AnEditThatWouldOutgrowTheReadLimitIsRefused) {
     EXPECT_EQ(ContentsOf(t.path()), before);
     EXPECT_EQ(t.Load().changeCounter, 0u);
     EXPECT_TRUE(t.Edit([](World& w, std::string& e) { return PlugDevice(w, "1", "mouse", e); }));
+}
+
+// A world of tens of thousands of printers or jobs would stall every window reading it:
+// such a file is refused as a whole (also when read again unchanged), an edit past the
+// bounds is refused, and the file once mended reads again.
+TEST(WorldFileSafety, MorePrintersOrJobsThanAWorldMayHoldAreRefused) {
+    auto withPrinters = [](World& w, std::size_t count) {
+        w.computers[0].printers.resize(count);
+        for (std::size_t i = 0; i < count; ++i) w.computers[0].printers[i].name = "P" + std::to_string(i);
+    };
+    // Jobs spread over two computers: the bound is on the whole world.
+    auto withJobs = [](World& w, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Printer& p = w.computers[i % 2].printers.at(0);
+            p.jobs.push_back(PrintJob{static_cast<std::uint32_t>(p.jobs.size() + 1), "d", 0});
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(World&)> fill;
+        bool usable;
+        bool roomForAJob;
+    };
+    const Case cases[] = {
+        {"the most printers", [&](World& w) { withPrinters(w, kMaxPrintersPerComputer); }, true, true},
+        {"one printer more", [&](World& w) { withPrinters(w, kMaxPrintersPerComputer + 1); }, false, false},
+        {"the most jobs", [&](World& w) { withJobs(w, kMaxPrintJobs); }, true, false},
+        {"one job more", [&](World& w) { withJobs(w, kMaxPrintJobs + 1); }, false, false},
+    };
+    for (const auto& c : cases) {
+        TempWorld t(2);
+        World w = t.Load();
+        ASSERT_FALSE(w.computers[1].printers.empty()) << c.what;
+        c.fill(w);
+        const std::string text = WorldToJson(w).dump(2) + "\n";
+        std::ofstream(t.path(), std::ios::trunc) << text;
+        // One reader throughout, as a window is: what it keeps of a read must not outlive the file.
+        const StateFile reader = t.file();
+        for (int read = 0; read < 2; ++read) {
+            World loaded;
+            std::string error;
+            EXPECT_EQ(reader.Load(loaded, error), c.usable) << c.what << ": " << error;
+            if (!c.usable) {
+                EXPECT_TRUE(Contains(error, "more than a world may hold")) << c.what << ": " << error;
+            }
+        }
+        std::string error;
+        const bool printed = t.file().Update(
+            [](World& world, std::string& e) { return QueuePrintJob(world, 2, world.computers[1].printers[0].name, "one more", e); },
+            error);
+        EXPECT_EQ(printed, c.roomForAJob) << c.what << ": " << error;
+        if (!printed) {
+            EXPECT_EQ(ContentsOf(t.path()), text) << c.what;
+        }
+        if (!c.usable) {
+            std::ofstream(t.path(), std::ios::trunc) << WorldToJson(NewWorld(2)).dump(2) << "\n";
+            World mended;
+            EXPECT_TRUE(reader.Load(mended, error)) << c.what << ": mended: " << error;
+        }
+    }
 }
 
 TEST(WorldFileSafety, AnEditWhoseResultWouldNotReadBackIsRefused) {
