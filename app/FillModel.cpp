@@ -34,9 +34,13 @@ void CSwitchApp::FillModel(zp::Handle controller, zp::Handle hub) {
     CUSBDoc& doc = *document_;
 
     // The zeros of a failed read are no empty switch: written back, they would erase the
-    // owners and marks of the devices seen here. The first tick that reads fills the model.
+    // owners and marks of the devices seen here. The first tick that reads fills the model,
+    // through the resync it is asked for here.
     HubFeatures values{};
-    if (GetDEDOruFeatures(controller, &values) != 1) return;
+    if (GetDEDOruFeatures(controller, &values) != 1) {
+        mainFrame_->resyncRequested = 1;
+        return;
+    }
 
     const std::int32_t upstream = SwitchValues::ReaderUpstreamPort(SwitchReading(values).A(0));
     if (doc.pcs[upstream].name == DefaultComputerName(upstream + 1)) {

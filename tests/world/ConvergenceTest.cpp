@@ -88,12 +88,12 @@ TEST_P(FailingDrop, ADropWhoseSwitchWritesFailIsMended) {
         Tick();
         ASSERT_EQ(DeviceValue(0), 0x26u);
     }
-    world::FailingWrites failing(one.app->backends.hidAccess);
+    world::FailingCalls failing(one.app->backends.hidAccess);
     one.app->backends.hidAccess = &failing;
     switch (d.fault) {
         case DropFault::Open: ASSERT_TRUE(FailNext(world_, FaultKind::Open, 1)); break;
-        case DropFault::Assign: failing.Fail(SwitchValues::AssignUsage(0), 1); break;
-        case DropFault::Owner: failing.Fail(SwitchValues::DeviceUsage(0), 1); break;
+        case DropFault::Assign: failing.FailWrites(SwitchValues::AssignUsage(0), 1); break;
+        case DropFault::Owner: failing.FailWrites(SwitchValues::DeviceUsage(0), 1); break;
         case DropFault::Both: ASSERT_TRUE(FailNext(world_, FaultKind::Write, 2)); break;
     }
     const QPoint from = d.fromTile ? world::SlotPoint(one, 0, 0) : world::PortPoint(one, 0);
@@ -214,5 +214,64 @@ INSTANTIATE_TEST_SUITE_P(Events, MissedArrival,
                                            ArrivalCase{"PortSwitchedAwayOneFailedOpen", false, 1},
                                            ArrivalCase{"PortSwitchedAwayTwoFailedOpens", false, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A reading of the switch at start-up fails: the first filling's, the shadows' after it,
+// or both. The device nobody identified yet must still be identified and shown. Started
+// as the launcher would, with the port number the switch is found on, so that no title
+// step fills the ports again.
+struct StartUpReads {
+    int good;  // readings that go through first
+    int failed;
+};
+void PrintTo(const StartUpReads& r, std::ostream* os) { *os << r.good << " good, " << r.failed << " failed"; }
+
+class FailedStartUpRead : public Convergence, public ::testing::WithParamInterface<StartUpReads> {};
+
+TEST_P(FailedStartUpRead, ADeviceNobodyIdentifiedIsIdentifiedAfterAFailedStartUpRead) {
+    Plug("2", "scanner");
+    zp::sim::SimComputer controllerSide(world_.path(), 1);
+    world::FailingCalls failing(controllerSide.backends().hidAccess);
+    failing.FailReadsAfter(GetParam().good, GetParam().failed);
+    WorldComputer& c = Start(1, {"0", "1"}, false, &failing);
+    QuietTime();
+    EXPECT_EQ(DeviceValue(1), static_cast<std::uint32_t>(KindScanner));
+    EXPECT_EQ(c.port(1).pictureKey, "BScanner");
+    EXPECT_EQ(c.port(1).state, 1);
+    EXPECT_EQ(c.doc().pcs[0].connected, 1);
+    EXPECT_EQ(c.app->localPC, 1);
+    c.app->backends.hidAccess = c.sim->backends().hidAccess;
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, FailedStartUpRead,
+                         ::testing::Values(StartUpReads{0, 1}, StartUpReads{0, 2}, StartUpReads{1, 1}));
+
+// An attached port the switch connects to no computer (control bits 0-2 zero) while its
+// device stands in a connected computer's tile: there is no computer to move it to, so
+// its owner and its tile stay; once the port is switched to a computer again the device
+// follows there as after any press of the switch.
+TEST_F(Convergence, AnOwnerIsNotErasedWhileNoComputerIsSelected) {
+    WorldComputer& one = Start(1);
+    Start(2);
+    Plug("1", "scanner");
+    Tick();
+    WriteAs(1, SwitchValues::DeviceUsage(0), 0x47);  // owner computer 2
+    Tick();
+    ASSERT_EQ(one.slot(1, 0).portIndex, 0);
+
+    ASSERT_TRUE(world_.Edit([](zp::sim::World& w, std::string&) {
+        w.switches[0].ports[0].switchedTo = 0;
+        return true;
+    }));
+    QuietTime();
+    EXPECT_EQ(DeviceValue(0), 0x47u);
+    EXPECT_EQ(one.slot(1, 0).portIndex, 0);
+    EXPECT_EQ(one.port(0).state, 2);
+
+    SwitchPort("1", 2);
+    QuietTime();
+    EXPECT_EQ(DeviceValue(0), 0x47u);
+    ExpectEveryWindowShowsTheSwitch();
+    EXPECT_EQ(one.slot(1, 0).pictureKey, "BScanner");
+}
 
 }  // namespace

@@ -66,32 +66,49 @@ inline bool FailNext(const TempWorld& world, zp::sim::FaultKind kind, std::uint3
     });
 }
 
-// A computer's HID access whose next writes of one usage fail, while every other call
-// goes through: a fault the switch's own settings cannot aim at one write of a gesture.
-class FailingWrites : public zp::hid::Access {
+// A computer's HID access whose next writes of one usage fail, or whose reads fail after
+// some have gone through, while every other call goes through: faults the switch's own
+// settings cannot aim at one write of a gesture or one read of the start-up.
+class FailingCalls : public zp::hid::Access {
 public:
-    explicit FailingWrites(zp::hid::Access* inner) : inner_(inner) {}
+    explicit FailingCalls(zp::hid::Access* inner) : inner_(inner) {}
     zp::Handle Open(std::string_view path) override {
         zp::Handle handle = inner_->Open(path);
         if (handle == nullptr) return nullptr;
         return zp::RegisterHandle(std::make_unique<Device>(handle, *this));
     }
-    void Fail(int usage, int times) {
+    void FailWrites(int usage, int times) {
         usage_ = usage;
         times_ = times;
+    }
+    void FailReadsAfter(int good, int times) {
+        goodReads_ = good;
+        badReads_ = times;
     }
 
 private:
     class Device : public zp::hid::Device {
     public:
-        Device(zp::Handle inner, FailingWrites& owner)
+        Device(zp::Handle inner, FailingCalls& owner)
             : inner_(inner), device_(zp::LookupHandleAs<zp::hid::Device>(inner)), owner_(owner) {}
         ~Device() override { zp::CloseHandle(inner_); }
         bool GetAttributes(zp::hid::Attributes& out) override { return device_ && device_->GetAttributes(out); }
         bool GetReportDescriptor(std::vector<std::uint8_t>& out) override {
             return device_ && device_->GetReportDescriptor(out);
         }
-        bool GetFeature(std::span<std::uint8_t> report) override { return device_ && device_->GetFeature(report); }
+        bool GetFeature(std::span<std::uint8_t> report) override {
+            if (!device_) return false;
+            // Every reading of the switch asks for report 1 once; one failed report fails it.
+            if (!report.empty() && report[0] == 1) {
+                if (owner_.goodReads_ > 0) {
+                    --owner_.goodReads_;
+                } else if (owner_.badReads_ > 0) {
+                    --owner_.badReads_;
+                    return false;
+                }
+            }
+            return device_->GetFeature(report);
+        }
         bool SetFeature(std::span<const std::uint8_t> report) override {
             if (!device_) return false;
             for (const auto& r : zp::sim::kControllerReports) {
@@ -107,12 +124,14 @@ private:
     private:
         zp::Handle inner_;
         zp::hid::Device* device_;
-        FailingWrites& owner_;
+        FailingCalls& owner_;
     };
 
     zp::hid::Access* inner_;
     int usage_ = -1;
     int times_ = 0;
+    int goodReads_ = 0;
+    int badReads_ = 0;
 };
 
 }  // namespace world

@@ -47,12 +47,15 @@ protected:
     }
 
     // Starts computer pc's program (arguments as on its command line); with events, the
-    // simulator's device events reach it through the Qt event loop.
-    WorldComputer& Start(int pc, const QStringList& arguments = {}, bool events = false) {
+    // simulator's device events reach it through the Qt event loop. hid, when given, stands
+    // between the program and its simulated controller from the start on.
+    WorldComputer& Start(int pc, const QStringList& arguments = {}, bool events = false,
+                         zp::hid::Access* hid = nullptr) {
         WorldComputer& c = computers_[pc];
         c.sim = std::make_unique<zp::sim::SimComputer>(world_.path(), pc);
         c.app = std::make_unique<CSwitchApp>(arguments);
         c.app->backends = c.sim->backends();
+        if (hid != nullptr) c.app->backends.hidAccess = hid;
         if (events) c.app->deviceEvents = &c.sim->events();
         c.app->instanceScope = "world:" + world_.path() + ":" + std::to_string(pc) + ":" + arguments.join(' ').toStdString();
         c.app->iniPath = world_.folder() + "/Zellport-" + std::to_string(pc) + "-" +
