@@ -30,6 +30,9 @@ void CMainFrame::SelectionPass(TickState& tick) {
         tick.anyAttached = 1;
         const std::int32_t sel = SwitchValues::SelectedComputer(tick.A(i)) - 1;
         if (app.portSelectedPC[i] == sel) continue;
+        // Switched to no computer: there is no tile to move the device to, so its owner
+        // and its tile stay until the port is switched to a computer again.
+        if (sel < 0) continue;
         // Looked at again on a later tick.
         if (releasePending != 0) continue;
         if (switchPresent == nullptr || tick.kindShown == 1 || tick.ownerTouched == 1) {
