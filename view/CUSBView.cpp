@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include "platform/gdi/DeviceContext.h"
 #include "view/CNameEdit.h"
@@ -17,7 +18,12 @@ CUSBView::CUSBView(CMainFrame* mainFrame, CUSBDoc* document, QWidget* parent)
     EnsureSurface();
 }
 
-CUSBView::~CUSBView() = default;
+// The gestures and the accessibility are the view's children and go after it: nothing
+// calls into them from here on.
+CUSBView::~CUSBView() {
+    shownChanged = nullptr;
+    keyboard = nullptr;
+}
 
 // The surface always has the client size. A hidden widget gets its resize event only
 // when shown, so every user of the surface checks the size first.
@@ -47,12 +53,14 @@ void CUSBView::InvalidateRect(const Rect& rect) {
     if (area.isEmpty()) return;
     invalid_ += area;
     update(area);
+    NoteShownChange();
 }
 
 void CUSBView::InvalidateAll() {
     EnsureSurface();
     invalid_ = QRegion(surface_.rect());
     update();
+    NoteShownChange();
 }
 
 void CUSBView::DrawNow(const std::function<void(zp::gdi::DeviceContext&)>& draw) {
@@ -61,6 +69,7 @@ void CUSBView::DrawNow(const std::function<void(zp::gdi::DeviceContext&)>& draw)
     draw(dc);
     const QRect touched = ToQRect(dc.Touched());
     if (!touched.isEmpty()) update(touched);
+    NoteShownChange();
 }
 
 void CUSBView::RedrawNow() {
@@ -69,6 +78,16 @@ void CUSBView::RedrawNow() {
     zp::gdi::DeviceContext dc(surface_);
     OnDraw(dc);
     update();
+    NoteShownChange();
+}
+
+void CUSBView::NoteShownChange() {
+    if (!shownChanged || shownChangeNoted_) return;
+    shownChangeNoted_ = true;
+    QTimer::singleShot(0, this, [this] {
+        shownChangeNoted_ = false;
+        if (shownChanged) shownChanged();
+    });
 }
 
 // The paint draws everything, but like a paint clipped to the invalid region only the

@@ -28,7 +28,7 @@ class CSlotRecord;
 class CPortRecord;
 struct SwitchAppState;
 namespace zp::gdi { class DeviceContext; class Bitmap; }
-namespace zp::view { class KeyboardPath; }
+namespace zp::view { class KeyboardPath; class ViewAccessible; }
 
 class CUSBView : public QWidget, public RepaintSink {
 public:
@@ -129,6 +129,11 @@ public:
     const Rect& focusMark() const { return focusMark_; }
     // The keyboard path that moves the mark, set by the gestures; none without them.
     zp::view::KeyboardPath* keyboard = nullptr;
+    // Assistive technology's view of the picture, while one was asked for; none otherwise.
+    zp::view::ViewAccessible* accessible = nullptr;
+    // Called once the event loop turns after repaints were asked for: whatever the
+    // picture will show anew, the accessibility tells too.
+    std::function<void()> shownChanged;
 
     // Paints from the frame layer and the picture cache (off: everything drawn afresh,
     // which must give the same pixels).
@@ -181,6 +186,7 @@ private:
     void PaintInvalidated();
     void DrawGround(zp::gdi::DeviceContext& dc, const zp::view::ViewInputs& in, zp::view::DrawLayer layer);
     void EnsureSurface();
+    void NoteShownChange();
     static QRect FocusMarkArea(const QRect& element);
     static void DrawFocusMark(QPainter& painter, const QRect& element);
 
@@ -193,4 +199,5 @@ private:
     zp::view::FrameLayer frameLayer_;
     bool shownOnce_ = false;
     Rect focusMark_{};
+    bool shownChangeNoted_ = false;
 };

@@ -17,11 +17,11 @@ KeyboardPath::KeyboardPath(CUSBView* view) : view_(view) {}
 
 bool KeyboardPath::carrying() const { return carrying_ && view_->dragging != 0; }
 
-ViewElement KeyboardPath::focused() {
+ViewElement KeyboardPath::focused() const {
     const CUSBDoc* doc = view_->GetDocument();
     if (doc == nullptr) return focused_;
     // A device that left its tile leaves the focus on the tile.
-    if (focused_.kind == ViewElement::Kind::Slot && !ShowsDevice(*doc, focused_)) focused_ = TileElement(focused_.pc);
+    if (focused_.kind == ViewElement::Kind::Slot && !ShowsDevice(*doc, focused_)) return TileElement(focused_.pc);
     return focused_;
 }
 
@@ -49,7 +49,7 @@ QPoint KeyboardPath::TargetPoint(std::int32_t target) const {
     return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-Rect KeyboardPath::MarkRect() {
+Rect KeyboardPath::MarkRect() const {
     const CUSBDoc* doc = view_->GetDocument();
     if (doc == nullptr) return Rect{};
     if (carrying()) return target_ == kHubBoxTarget ? doc->hubBox.boxRect : doc->pcs[target_].frameRect;
@@ -184,7 +184,8 @@ std::vector<ElementAction> KeyboardPath::Actions(const ViewElement& element) {
                                [this, element] { SetFocus(element); DoubleClick(); }});
         }
     }
-    if (element.kind != ViewElement::Kind::Port && frame != nullptr &&
+    const bool computer = element.kind == ViewElement::Kind::Tile || ShowsDevice(*doc, element);
+    if (element.kind != ViewElement::Kind::Port && computer && frame != nullptr &&
         frame->CommandEnabled(CMainFrame::kCommandComputerName1 + std::uint32_t(element.pc))) {
         actions.push_back({QStringLiteral("Rename %1").arg(nameOf(element.pc)), [this, element] { SetFocus(element); Rename(); }});
     }

@@ -37,13 +37,14 @@ public:
     void OnFocusChange();
 
     // The element the focus mark is on, kept valid against the model as it changes.
-    ViewElement focused();
+    ViewElement focused() const;
     void SetFocus(const ViewElement& element);
     void MoveFocus(int step);
 
     // A device picked up by the keyboard and not dropped yet.
     bool carrying() const;
     std::int32_t target() const { return target_; }
+    const ViewElement& carriedElement() const { return carried_; }
 
     bool PickUp();
     void ChooseTarget(std::int32_t target);
@@ -67,7 +68,7 @@ public:
 
 private:
     QPoint TargetPoint(std::int32_t target) const;
-    Rect MarkRect();
+    Rect MarkRect() const;
     void ShowMark();
 
     CUSBView* view_;

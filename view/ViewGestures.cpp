@@ -5,6 +5,7 @@
 
 #include "view/CUSBView.h"
 #include "view/KeyState.h"
+#include "view/ViewAccessible.h"
 
 using namespace zp::view;
 
@@ -12,13 +13,20 @@ ViewGestures::ViewGestures(CUSBView* view) : QObject(view), view_(view), keyboar
     // The view takes the keyboard focus like any control: every gesture has keys.
     view->setFocusPolicy(Qt::StrongFocus);
     view->keyboard = &keyboard_;
+    // Assistive technology hears of the focus mark and of every change the picture shows.
+    ViewAccessible::InstallFactory();
+    keyboard_.focusMoved = [view](const ViewElement& element) {
+        if (ViewAccessible* accessible = ViewAccessible::Of(view)) accessible->AnnounceFocus(element);
+    };
+    view->shownChanged = [view] {
+        if (ViewAccessible* accessible = ViewAccessible::Of(view)) accessible->AnnounceChanges();
+    };
     view->setMouseTracking(true);  // movement without a button is hover
     view->installEventFilter(this);
 }
 
-ViewGestures::~ViewGestures() {
-    if (view_->keyboard == &keyboard_) view_->keyboard = nullptr;
-}
+// Gone only with the view, whose destructor has let go of the keyboard path already.
+ViewGestures::~ViewGestures() = default;
 
 std::uint32_t ViewGestures::KeyState(const QMouseEvent& event) {
     std::uint32_t flags = 0;
@@ -70,8 +78,12 @@ bool ViewGestures::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::FocusIn:
+            keyboard_.OnFocusChange();
+            if (ViewAccessible* accessible = ViewAccessible::Of(view_)) accessible->AnnounceFocus(keyboard_.focused());
+            return false;
         case QEvent::FocusOut:
             keyboard_.OnFocusChange();
+            if (ViewAccessible* accessible = ViewAccessible::Of(view_)) accessible->AnnounceChanges();
             return false;
         default:
             return false;
