@@ -19,6 +19,7 @@ public:
     int Open(const char* path, int flags) override;
     int Ioctl(int fd, unsigned long request, void* argument) override;
     int Close(int fd) override;
+    bool IsCharacterDevice(int fd) override { return open_.count(fd) != 0; }
 
 private:
     struct Node {

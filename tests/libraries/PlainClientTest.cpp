@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "FirmwareHidDevice.h"
@@ -55,6 +59,17 @@ int RunProgram(std::vector<std::string> argv, const std::vector<std::string>& ex
         *out = text.str();
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The client meets the FUSE stand-in as the character device it stands in for.
+std::vector<std::string> StandInAsNode() {
+    std::vector<std::string> environment = {std::string("LD_PRELOAD=") + ZELLPORT_FUSE_FILE_AS_NODE};
+    if (ZELLPORT_CLIENT_SANITIZE) {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        environment.push_back(std::string("ASAN_OPTIONS=") + (options ? std::string(options) + ":" : std::string()) +
+                              "verify_asan_link_order=0");
+    }
+    return environment;
 }
 
 std::string ValueLine(unsigned usage, unsigned value) {
@@ -193,8 +208,8 @@ TEST_P(PlainClient, WalksASysfsTreeAndReadsAndWritesTheSwitchThroughTheExports) 
     HidrawStandIn node(dev, controller);
     if (!node.mounted()) GTEST_SKIP() << node.why();
 
-    const std::vector<std::string> environment = {"ZELLPORT_SYSFS_ROOT=" + sys.string(),
-                                                  "ZELLPORT_DEV_ROOT=" + dev.string()};
+    std::vector<std::string> environment = {"ZELLPORT_SYSFS_ROOT=" + sys.string(), "ZELLPORT_DEV_ROOT=" + dev.string()};
+    for (auto& entry : StandInAsNode()) environment.push_back(entry);
     std::string out;
     ASSERT_EQ(RunProgram({client.string()}, environment, scratch.path() / "out.txt", &out), 0) << out;
     EXPECT_NE(out.find("switch controller=0 rootPort=2\n"), std::string::npos) << out;
@@ -224,6 +239,88 @@ TEST_P(PlainClient, WalksASysfsTreeAndReadsAndWritesTheSwitchThroughTheExports) 
 INSTANTIATE_TEST_SUITE_P(Builds, PlainClient,
                          ::testing::Values(ClientBuild::BuildTree, ClientBuild::PkgConfig, ClientBuild::CMakePackage),
                          ClientBuildName);
+
+// Something other than a device node where one should be (a FIFO, which a read-only open
+// would wait on for ever; a file that answers as the node would) fails the call at once,
+// as a failed control does: the client ends, lists the ports and closes every handle.
+TEST(PlainClientOnForeignNodes, FailTheCallAtOnce) {
+    TempDir scratch;
+    ::chmod(scratch.path().c_str(), 0755);  // the second user runs the client from here
+    std::string log;
+    fs::path client = BuildClient(ClientBuild::BuildTree, scratch.path(), log);
+    ASSERT_FALSE(client.empty()) << "the plain C client does not build:\n" << log;
+    fs::path sys = scratch.path() / "sys";
+    std::string error;
+    ASSERT_TRUE(BuildUsbTree(
+        "device usb1 vid=1d6b pid=0002 class=09 maxchild=4 strings=3,2,1 product=\"xHCI Host Controller\"\n"
+        "  iface 0 09/00/00 driver=hub\n" +
+            SwitchHubAndControllerLines(
+                "1-2", {ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_HUB_PID, ZELLPORT_SWITCH_CONTROLLER_PID}, 0,
+                sim::ControllerReportDescriptor()) +
+        "device 1-2.4 vid=04b8 pid=0005 strings=1,2,0 product=\"Laser\"\n"
+        "  iface 0 07/01/02 driver=usblp\n",
+        sys, error))
+        << error;
+    // What the kernel tells of the printer's usbfs node: /dev/bus/usb/001/004.
+    const fs::path printer = sys / "bus/usb/devices/1-2.4";
+    std::ofstream(printer / "busnum") << "1\n";
+    std::ofstream(printer / "devnum") << "4\n";
+    std::ofstream(printer / "dev") << "189:3\n";
+
+    sim::World world = sim::NewWorld(4);
+    FirmwareHidDevice controller(world, 1);
+    const std::vector<std::string> asOtherUser = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                                  "--clear-groups"};
+    enum class Plant { FifoAtUsbNode, FifoAtHidrawNode, FuseFileAtHidrawNode };
+    struct Case {
+        const char* what;
+        Plant plant;
+        bool otherUser;  // who may not open the FIFO for writing, so a blocking open would wait
+    };
+    const Case cases[] = {
+        {"a FIFO at the printer's usbfs node", Plant::FifoAtUsbNode, true},
+        {"a FIFO at the controller's hidraw node", Plant::FifoAtHidrawNode, false},
+        {"a FUSE file answering as the controller's hidraw node", Plant::FuseFileAtHidrawNode, false},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        if (c.otherUser && ::geteuid() != 0) {
+            std::cout << "skipped: " << c.what << " (needs root to act as a second user)\n";
+            continue;
+        }
+        const fs::path dev = scratch.path() / ("dev" + std::to_string(index++));
+        fs::create_directories(dev / "bus/usb/001");
+        ::chmod(dev.c_str(), 0755);
+        std::unique_ptr<HidrawStandIn> standIn;
+        switch (c.plant) {
+            case Plant::FifoAtUsbNode: ASSERT_EQ(::mkfifo((dev / "bus/usb/001/004").c_str(), 0444), 0); break;
+            case Plant::FifoAtHidrawNode: ASSERT_EQ(::mkfifo((dev / "hidraw0").c_str(), 0444), 0); break;
+            case Plant::FuseFileAtHidrawNode:
+                standIn = std::make_unique<HidrawStandIn>(dev, controller);
+                break;
+        }
+        if (standIn && !standIn->mounted()) {
+            std::cout << "skipped: " << c.what << " (" << standIn->why() << ")\n";
+            continue;
+        }
+        std::vector<std::string> command = {"/usr/bin/timeout", "10"};
+        if (c.otherUser) command.insert(command.end(), asOtherUser.begin(), asOtherUser.end());
+        command.push_back(client.string());
+        std::string out;
+        const int status = RunProgram(command, {"ZELLPORT_SYSFS_ROOT=" + sys.string(), "ZELLPORT_DEV_ROOT=" + dev.string()},
+                                      scratch.path() / "out.txt", &out);
+        EXPECT_NE(status, 124) << c.what << ": still waiting after 10 s\n" << out;
+        EXPECT_NE(out.find("port 4 status=3 type=0 class=07/01/02 name=\""), std::string::npos) << c.what << "\n" << out;
+        EXPECT_NE(out.find("handles open=0\n"), std::string::npos) << c.what << "\n" << out;
+        if (c.plant != Plant::FifoAtUsbNode) {
+            EXPECT_EQ(status, 1) << c.what << ": no controller\n" << out;
+            EXPECT_EQ(out.find("value usage="), std::string::npos) << c.what << "\n" << out;
+            if (standIn) {
+                EXPECT_EQ(standIn->ioctls(), 0) << c.what << ": not one request reached it";
+            }
+        }
+    }
+}
 
 }  // namespace
 }  // namespace zp::testing

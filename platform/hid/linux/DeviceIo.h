@@ -11,6 +11,8 @@ public:
     virtual int Open(const char* path, int flags) = 0;
     virtual int Ioctl(int fd, unsigned long request, void* argument) = 0;
     virtual int Close(int fd) = 0;
+    // Whether fd is a character device, as every hidraw node is (fstat).
+    virtual bool IsCharacterDevice(int fd) = 0;
 };
 
 }  // namespace zp::hid

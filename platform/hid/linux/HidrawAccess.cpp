@@ -22,6 +22,9 @@ Handle HidrawAccess::Open(std::string_view path) {
         const int fd = io_->Open(terminated.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0) return nullptr;
         auto device = std::make_unique<HidrawDevice>(io_, fd);  // closes fd from here on
+        // A file that answers the hidraw requests (one on a FUSE mount, say) is still no
+        // HID device of the kernel's.
+        if (!io_->IsCharacterDevice(fd)) return nullptr;
         hidraw_devinfo info{};
         if (io_->Ioctl(fd, HIDIOCGRAWINFO, &info) < 0) return nullptr;
         return RegisterHandle(std::move(device));

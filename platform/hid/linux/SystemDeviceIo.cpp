@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,11 @@ int SystemDeviceIo::Ioctl(int fd, unsigned long request, void* argument) {
 int SystemDeviceIo::Close(int fd) {
     // Not retried on EINTR: on Linux the descriptor is gone either way.
     return ::close(fd) < 0 ? -errno : 0;
+}
+
+bool SystemDeviceIo::IsCharacterDevice(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
 }
 
 }  // namespace zp::hid

@@ -10,6 +10,7 @@ public:
     int Open(const char* path, int flags) override;
     int Ioctl(int fd, unsigned long request, void* argument) override;
     int Close(int fd) override;
+    bool IsCharacterDevice(int fd) override;
 };
 
 }  // namespace zp::hid

@@ -123,7 +123,10 @@ std::optional<std::size_t> SysfsHub::DescriptorRequest(std::uint32_t port, std::
         }
         case kStringDescriptorType: {
             if (devRoot_) {
-                if (auto node = UsbDeviceNode::Open(*devRoot_, UsbDevicesDir(tree_->root()) / dir)) {
+                bool foreign = false;
+                auto node = UsbDeviceNode::Open(*devRoot_, UsbDevicesDir(tree_->root()) / dir, &foreign);
+                if (foreign) return std::nullopt;
+                if (node) {
                     std::size_t count = 0;
                     switch (node->GetDescriptor(wValue, wIndex, data, count)) {
                         case UsbDeviceNode::Result::Transferred: return count;

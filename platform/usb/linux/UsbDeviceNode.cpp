@@ -16,7 +16,8 @@
 namespace zp::usb::sysfs {
 
 std::optional<UsbDeviceNode> UsbDeviceNode::Open(const std::filesystem::path& devRoot,
-                                                 const std::filesystem::path& deviceDir) {
+                                                 const std::filesystem::path& deviceDir, bool* foreign) {
+    if (foreign) *foreign = false;
     auto bus = ReadTextAttribute(deviceDir / "busnum");
     auto dev = ReadTextAttribute(deviceDir / "devnum");
     auto numbers = ReadTextAttribute(deviceDir / "dev");
@@ -32,16 +33,21 @@ std::optional<UsbDeviceNode> UsbDeviceNode::Open(const std::filesystem::path& de
     char leaf[16];
     std::snprintf(leaf, sizeof leaf, "%03u/%03u", *busNumber, *devNumber);
     std::filesystem::path node = devRoot / "bus" / "usb" / leaf;
-    int fd = ::open(node.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) fd = ::open(node.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never blocking, never a controlling terminal: whatever stands at the path (a FIFO
+    // opened for reading would wait for a writer for ever) is looked at before it is used.
+    constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(node.c_str(), O_RDWR | kFlags);
+    if (fd < 0) fd = ::open(node.c_str(), O_RDONLY | kFlags);
     if (fd < 0) return std::nullopt;
     UsbDeviceNode opened(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+        if (foreign) *foreign = true;
+        return std::nullopt;
+    }
     // Device numbers are reused when devices come and go: only talk to the node that
     // is this device right now.
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || ::major(st.st_rdev) != *major ||
-        ::minor(st.st_rdev) != *minor)
-        return std::nullopt;
+    if (::major(st.st_rdev) != *major || ::minor(st.st_rdev) != *minor) return std::nullopt;
     return opened;
 }
 

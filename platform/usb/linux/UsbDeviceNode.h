@@ -12,9 +12,11 @@ namespace zp::usb::sysfs {
 class UsbDeviceNode {
 public:
     // Opens the node of the device whose sysfs directory is deviceDir, below devRoot;
-    // none when it cannot be opened or is not that device's node.
+    // none when it cannot be opened or is not that device's node. *foreign is set when
+    // something other than a character device stands at the node's path: the request
+    // then fails as a failed control does, rather than being answered from elsewhere.
     static std::optional<UsbDeviceNode> Open(const std::filesystem::path& devRoot,
-                                             const std::filesystem::path& deviceDir);
+                                             const std::filesystem::path& deviceDir, bool* foreign = nullptr);
 
     UsbDeviceNode(UsbDeviceNode&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     UsbDeviceNode& operator=(UsbDeviceNode&&) = delete;

@@ -16,6 +16,11 @@ int FakeHidrawKernel::Open(const char* path, int flags) {
 
 int FakeHidrawKernel::Close(int fd) { return open_.erase(fd) ? 0 : -EBADF; }
 
+bool FakeHidrawKernel::IsCharacterDevice(int fd) {
+    auto open = open_.find(fd);
+    return open != open_.end() && nodes.at(open->second).isCharacterDevice;
+}
+
 // As hidraw_get_report / hidraw_send_report: 2..16384 bytes, byte 0 names the report,
 // the answer counts byte 0 and only that many bytes are copied back.
 int FakeHidrawKernel::FeatureRequest(FakeHidrawNode& node, bool get, std::size_t length, std::uint8_t* buffer) {

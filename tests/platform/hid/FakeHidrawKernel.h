@@ -18,6 +18,7 @@ struct FakeHidrawNode {
     // Report id -> report payload (without the id byte), for feature get and set.
     std::map<std::uint8_t, std::vector<std::uint8_t>> features;
     bool isHidraw = true;  // false: a node that refuses the hidraw ioctls
+    bool isCharacterDevice = true;  // false: a file that answers as a node would
 };
 
 struct FakeIoctlCall {
@@ -35,6 +36,7 @@ public:
     int Open(const char* path, int flags) override;
     int Ioctl(int fd, unsigned long request, void* argument) override;
     int Close(int fd) override;
+    bool IsCharacterDevice(int fd) override;
 
     std::size_t openCount() const { return open_.size(); }
 

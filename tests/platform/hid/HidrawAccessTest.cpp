@@ -45,6 +45,8 @@ TEST_F(HidrawAccessTest, OpensReadWriteCloseOnExecAndClosesWithTheHandle) {
     const int flags = kernel->openFlags[0];
     EXPECT_EQ(flags & O_ACCMODE, O_RDWR);
     EXPECT_TRUE(flags & O_CLOEXEC);
+    EXPECT_TRUE(flags & O_NONBLOCK) << "whatever stands at the path cannot stall the open";
+    EXPECT_TRUE(flags & O_NOCTTY);
     EXPECT_EQ(kernel->openCount(), 1u);
 
     zp::hid::Attributes attributes;
@@ -56,6 +58,9 @@ TEST_F(HidrawAccessTest, OpensReadWriteCloseOnExecAndClosesWithTheHandle) {
 
 TEST_F(HidrawAccessTest, RefusesMissingPathsAndNodesThatAreNotHidraw) {
     kernel->nodes["/dev/ttyS0"].isHidraw = false;
+    kernel->nodes["/tmp/hidraw3"] = kernel->nodes["/dev/hidraw3"];
+    kernel->nodes["/tmp/hidraw3"].isCharacterDevice = false;
+    EXPECT_EQ(OpenNode("/tmp/hidraw3"), nullptr) << "answers as a node, but is a plain file";
     EXPECT_EQ(OpenNode("/dev/hidraw9"), nullptr);
     EXPECT_EQ(OpenNode(""), nullptr);
     EXPECT_EQ(access.Open(std::string_view("/dev/hidraw3\0x", 14)), nullptr);
