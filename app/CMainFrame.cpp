@@ -10,7 +10,6 @@
 #include "app/CSwitchApp.h"
 #include "app/MenuResources.h"
 #include "app/ProgramIcon.h"
-#include "monitor/SpoolerStatusSource.h"
 #include "view/CUSBView.h"
 #include "view/ViewGestures.h"
 
@@ -108,7 +107,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     if (app_) app_->SaveNames();
     StopTimer();
     monitorWake_.stop();
-    if (app_) app_->words().appClosing = 1;
+    if (app_) {
+        app_->words().appClosing = 1;
+        // Woken now; joined when the app goes.
+        app_->spoolerThread().RequestStop();
+    }
     event->accept();
 }
 

@@ -15,18 +15,17 @@
 #include "model/DeviceKind.h"
 #include "model/Rect.h"
 #include "model/RepaintSink.h"
-#include "monitor/WatcherStartRecord.h"
 #include "platform/FixedString.h"
 #include "platform/Handle.h"
 
 class CSwitchApp;
+namespace zp::spool { class Printer; }
 class CChildFrame;
 class CUSBView;
 class CUSBDoc;
 class CPortRecord;
 class CSlotRecord;
 class ModelOperations;
-class SpoolerStatusSource;
 class QAction;
 class QCloseEvent;
 struct SwitchAppState;
@@ -93,8 +92,6 @@ public:
     void OnSwitchRemoved();
     // Device and screen changes enter through WindowProc.
     void ConnectMonitorEvents();
-    // Where WM_SPOOLERSTATUS comes from; none before the monitor's events are connected.
-    SpoolerStatusSource* spoolerStatus() const { return spoolerStatus_.get(); }
 
     // The port passes of a tick, and the device recording they share with the first
     // filling of the model.
@@ -146,15 +143,15 @@ public:
     void ShowPublishedDevice(std::int32_t port, std::int32_t kind, std::int32_t deviceValue, zp::Handle hub,
                              std::int32_t controlValue);
 
-    // The print-job watcher: started for the default printer of the moment; its thread
-    // (PrintWatcher) shares only the app's process words.
+    // The print-job watcher: the spooler thread follows the default printer of the
+    // moment and publishes in spoolState until watcherEnabled is 0 or the window closes.
     void StartPrintWatcher();
-    static std::uint32_t PrintWatcher(WatcherStartRecord record);
     // The jobs in a printer's queue; no printer: success without a count.
     static bool ReadJobCount(zp::spool::Printer* printer, std::optional<std::int32_t>& count);
+    // From what the spooler thread last learnt; asking keeps it following the queue.
     std::int32_t DefaultPrinterHasJobs();
     // Out of work-offline after a claim: on the watcher's signal, and after a claim made
-    // from the job count.
+    // from the job count. Handed to the spooler thread.
     void ResumeDefaultPrinter();
     void ResumeDefaultPrinterEnum();
 
@@ -220,5 +217,4 @@ private:
         void InvalidateAll() override {}
     };
     NoRepaint noRepaint_;
-    std::unique_ptr<SpoolerStatusSource> spoolerStatus_;
 };

@@ -31,9 +31,9 @@ CSwitchApp::CSwitchApp(QStringList arguments, QObject* parent)
 
 // The frame goes before the document its view draws.
 CSwitchApp::~CSwitchApp() {
-    // An app that never ran its exit hook still ends its watcher before anything goes.
+    // An app that never ran its exit hook still ends its spooler thread before anything goes.
     words_.appClosing = 1;
-    printWatcher_.Join();
+    spoolerThread_.Stop();
     mainFrame_.reset();
     document_.reset();
 }

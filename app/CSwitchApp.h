@@ -17,7 +17,7 @@
 
 #include "app/ProcessWords.h"
 #include "model/SwitchAppState.h"
-#include "monitor/PrintWatcherThread.h"
+#include "monitor/SpoolerThread.h"
 #include "platform/Backends.h"
 #include "platform/Handle.h"
 #include "platform/ui/MessageBox.h"
@@ -95,7 +95,10 @@ public:
     CUSBDoc* document() const { return document_.get(); }
     CUSBView* activeView() const;
     ProcessWords& words() { return words_; }
-    PrintWatcherThread& printWatcher() { return printWatcher_; }
+    // The thread every spooler call runs on, started on first use with this instance's
+    // spooler; none when there is no spooler.
+    SpoolerThread* spooler();
+    SpoolerThread& spoolerThread() { return spoolerThread_; }
 
     // The picture list as the application keeps it.
     void BuildPictureList() { ::BuildPictureList(pictureList); }
@@ -128,8 +131,9 @@ private:
     void RecordDefaultPrinterElsewhere(std::int32_t port);
 
     ProcessWords words_;
-    // After the words it reads, so that it is joined before they go.
-    PrintWatcherThread printWatcher_;
+    // After the words it shares, so that it is joined before they go; stopped by hand
+    // before the frame it posts to goes.
+    SpoolerThread spoolerThread_{words_};
     std::unique_ptr<CUSBDoc> document_;
     std::unique_ptr<CMainFrame> mainFrame_;
     std::unique_ptr<zp::ui::SingleInstance> instance_;

@@ -94,9 +94,7 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
             if (kind == KindPrinter && d == SwitchValues::kDefaultPrinterValue) {
                 frame.defaultPrinterPortActive = 1;
                 words_.watcherEnabled = 1;
-                // The record keeps the device's own name; the queue's goes to the system only.
-                zp::FixedString<255> queue = doc.hubBox.ports[i].deviceName;
-                if (CUSBView* view = activeView()) view->SetSystemDefaultPrinter(queue);
+                if (CUSBView* view = activeView()) view->SetSystemDefaultPrinter(doc.hubBox.ports[i].deviceName);
                 kind = KindDefaultPrinter;
                 if (osFamily == 30 || osFamily == 40) frame.StartPrintWatcher();
                 frame.defaultPrinterPort = i;

@@ -40,9 +40,9 @@ bool CSwitchApp::InitInstance() {
 }
 
 int CSwitchApp::ExitInstance() {
-    // The window has closed (appClosing is set): the watcher ends within a cycle.
+    // The window has closed (appClosing is set): the spooler thread ends at once.
     words_.appClosing = 1;
-    printWatcher_.Join();
+    spoolerThread_.Stop();
     iniPath.reset();
     if (instance_) instance_->Release();
     return 0;

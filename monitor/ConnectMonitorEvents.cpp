@@ -1,10 +1,10 @@
-// The monitor's outside events: device changes, screen changes and the spooler's job
-// changes enter through the window-message hook, as the system's own messages would.
+// The monitor's outside events: device changes and screen changes enter through the
+// window-message hook, as the system's own messages would (the spooler's job changes
+// come from the spooler thread, CSwitchApp::spooler).
 #include "app/CMainFrame.h"
 #include "app/CSwitchApp.h"
 #include "monitor/DeviceEventPump.h"
 #include "monitor/ScreenWatcher.h"
-#include "monitor/SpoolerStatusSource.h"
 #include "monitor/WindowMessages.h"
 
 void CMainFrame::ConnectMonitorEvents() {
@@ -12,8 +12,6 @@ void CMainFrame::ConnectMonitorEvents() {
     if (app_->deviceEvents != nullptr) new DeviceEventPump(*app_->deviceEvents, [this] { OnUsbTreeChanged(); }, this);
     new ScreenWatcher(
         [this](int width, int height) { WindowProc(WM_DISPLAYCHANGE, 32, DisplayChangeParam(width, height)); }, this);
-    spoolerStatus_ = std::make_unique<SpoolerStatusSource>(*this);
-    spoolerStatus_->Start();
 }
 
 // The event source only says that the tree changed. The newer families are told just

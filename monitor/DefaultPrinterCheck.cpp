@@ -35,9 +35,7 @@ void CMainFrame::CheckDefaultPrinter(zp::Handle controller) {
         MarkDefaultPrinter(idx);
         InvalidateAll();
         WritePortKind(controller, idx, KindDefaultPrinter);
-        // The record keeps the device's own name; the queue's name goes to the system only.
-        zp::FixedString<255> queue = doc->hubBox.ports[idx].deviceName;
-        if (CUSBView* view = activeView()) view->SetSystemDefaultPrinter(queue);
+        if (CUSBView* view = activeView()) view->SetSystemDefaultPrinter(doc->hubBox.ports[idx].deviceName);
     } else {
         if (n != app_->printerCount) {
             if (defaultPrinterPort >= 0) WritePortKind(controller, defaultPrinterPort, KindPrinter);

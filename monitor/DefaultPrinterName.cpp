@@ -1,25 +1,15 @@
-// The system's default printer by name. The older families learn it by enumeration.
+// The system's default printer by name, as the spooler thread last read it (it reads
+// it again when the default may have changed). Not known yet, or none: 0.
 #include <string>
-#include <vector>
 
 #include "app/CMainFrame.h"
 #include "app/CSwitchApp.h"
-#include "platform/Backends.h"
-#include "platform/spool/Spooler.h"
+#include "monitor/SpoolerThread.h"
 
 std::int32_t CMainFrame::GetDefaultPrinterName(zp::FixedString<256>& buffer) {
-    zp::spool::Spooler* spooler = zp::CurrentBackends().spooler;
-    if (!spooler) return 0;
-    const std::int32_t family = app_ ? app_->osFamily : 0;
-    std::string name;
-    if (family == 10 || family == 20) {
-        std::vector<zp::spool::PrinterInfo> printers;
-        if (!spooler->EnumPrinters(zp::spool::EnumScope::Default, printers) || printers.empty()) return 0;
-        name = printers.front().name;
-    } else if (!spooler->GetDefaultPrinterName(name)) {
-        return 0;
-    }
-    if (name.empty()) return 0;
-    buffer = name;
+    SpoolerThread* spooler = app_ ? app_->spooler() : nullptr;
+    const std::optional<std::string> name = spooler ? spooler->DefaultName() : std::nullopt;
+    if (!name || name->empty()) return 0;
+    buffer = *name;
     return 1;
 }

@@ -1,17 +1,9 @@
-// Brings the system's default printer back from working offline after a claim made on
-// the watcher's signal.
-#include <string>
-
+// Brings the system's default printer back from working offline after a claim: handed
+// to the spooler thread, which reads the printer and sets it waiting if it works offline.
 #include "app/CMainFrame.h"
-#include "platform/Backends.h"
-#include "platform/spool/Spooler.h"
+#include "app/CSwitchApp.h"
+#include "monitor/SpoolerThread.h"
 
 void CMainFrame::ResumeDefaultPrinter() {
-    zp::spool::Spooler* spooler = zp::CurrentBackends().spooler;
-    std::string name;
-    if (spooler == nullptr || !spooler->GetDefaultPrinterName(name) || name.empty()) return;
-    std::unique_ptr<zp::spool::Printer> printer = spooler->OpenPrinter(name, zp::spool::Access::AllAccess);
-    zp::spool::PrinterInfo info;
-    if (!printer || !printer->GetInfo(info)) return;
-    if ((info.attributes & zp::spool::kAttributeWorkOffline) != 0) printer->SetStatus(zp::spool::kStatusWaiting);
+    if (SpoolerThread* spooler = app_ ? app_->spooler() : nullptr) spooler->ResumeDefault();
 }

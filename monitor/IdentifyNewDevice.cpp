@@ -35,9 +35,7 @@ std::int32_t CMainFrame::IdentifyNewDevice(std::int32_t port, TickState& tick) {
                 defaultPrinterPortActive = 1;
                 app.words().watcherEnabled = 1;
                 if (app.portKind[port] == 0) {
-                    // The record keeps the device's own name; the queue's goes to the system only.
-                    zp::FixedString<255> queue = record.deviceName;
-                    if (CUSBView* view = activeView()) view->SetSystemDefaultPrinter(queue);
+                    if (CUSBView* view = activeView()) view->SetSystemDefaultPrinter(record.deviceName);
                 }
                 found.kind = KindDefaultPrinter;
                 if (app.osFamily == 30 || app.osFamily == 40) StartPrintWatcher();

@@ -1,5 +1,6 @@
 // The print spooler of one simulated computer: its printers and default printer as the
 // world file lists them. Every call reads the file afresh; changes are written back.
+// Use it from one thread at a time (the program's spooler thread).
 #pragma once
 
 #include <string>
@@ -18,6 +19,8 @@ public:
     bool EnumPrinters(spool::EnumScope scope, std::vector<spool::PrinterInfo>& printers) override;
     std::unique_ptr<spool::Printer> OpenPrinter(const std::string& name, spool::Access access) override;
     void AnnounceSettingsChange(const std::string& section) override;
+    // The world file holds this spooler's printers and default.
+    std::vector<std::string> SettingsFiles() override { return {file_.path()}; }
 
     // How often the desktop was told of a settings change (nobody listens in the simulator).
     int announcements() const { return announcements_; }

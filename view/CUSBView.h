@@ -143,9 +143,10 @@ public:
     std::int32_t RecordOwner(zp::Handle controller, std::int32_t pc);
     void ClearOwner();
     static std::int32_t IsPrinterBusy(const CPortRecord& port, std::int32_t controlValue);
-    // Makes the printer whose driver names text the system's default printer; text
-    // becomes that printer's name. 1 when the system default was changed.
-    std::int32_t SetSystemDefaultPrinter(zp::FixedString<255>& text);
+    // Asks the spooler thread to make the USB printer whose driver names text (a device's
+    // name) the system's default printer, or the printer named text; text is left as it
+    // is. 1 when it was asked, 0 for an empty text or without a spooler.
+    std::int32_t SetSystemDefaultPrinter(const zp::FixedString<255>& text);
 
     // The item being dragged: a slot of a computer tile or a hub-box port, or none.
     CSlotRecord* dragSlot = nullptr;

@@ -85,10 +85,7 @@ void CUSBView::ClaimDefaultPrinter(std::int32_t k) {
     {
         SwitchSession session(*app);
         if (session.IsOpen()) zp::switching::WriteDefaultPrinter(session.controller(), k);
-        // The port's record keeps the device's own name; the spooler's queue name goes
-        // to the system only.
-        zp::FixedString<255> name = document_->hubBox.ports[k].deviceName;
-        SetSystemDefaultPrinter(name);
+        SetSystemDefaultPrinter(document_->hubBox.ports[k].deviceName);
     }
     InvalidateAll();
 }

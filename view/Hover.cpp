@@ -75,8 +75,7 @@ void CUSBView::ArmDefaultPrinterTip(CPortRecord& port, std::int32_t portIndex) {
             }
             if (name[0] != '\0') {
                 port.deviceName = std::string_view(name);
-                zp::FixedString<255> queue = port.deviceName;
-                SetSystemDefaultPrinter(queue);
+                SetSystemDefaultPrinter(port.deviceName);
             }
         }
     }

@@ -3,10 +3,12 @@
 // notification on its queue. Backends: the CUPS server, the simulator's per-computer
 // spooler, and none at all.
 //
-// Every call may come from the user-interface thread or from the print-job watcher; an
-// opened Printer and its ChangeWatch are used by one thread at a time.
+// A call may wait for a print server: the program makes them on its spooler thread only,
+// never on the user-interface thread. A spooler and what it opened are used by one
+// thread at a time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,6 +62,9 @@ public:
     // Takes the waiting notification: its change flags, and whether the spooler discarded
     // information (then call again with refresh set). False when nothing could be read.
     virtual bool Next(std::uint32_t& changeFlags, bool refresh, bool& discarded) = 0;
+    // Some other printer changed since the last call (so the default may have moved);
+    // cleared by the call.
+    virtual bool TakeOtherPrintersChanged() { return false; }
 };
 
 // An opened printer; closed when destroyed.
@@ -89,6 +94,16 @@ public:
     virtual std::unique_ptr<Printer> OpenPrinter(const std::string& name, Access access) = 0;
     // Tells the rest of the desktop that printer settings changed (section may be empty).
     virtual void AnnounceSettingsChange(const std::string& section) = 0;
+
+    // False after a call that did not reach the spooler (no answer, too late, too large),
+    // as opposed to one the spooler refused: the caller rests before it tries again.
+    virtual bool Reachable() { return true; }
+    // Files whose change may change the default printer or the spooler itself, watched
+    // by the caller; SettingsChanged is called when one of them changed.
+    virtual std::vector<std::string> SettingsFiles() { return {}; }
+    virtual void SettingsChanged() {}
+    // While the flag is set, the calling thread's calls give up at their next wait.
+    virtual void AbandonCallsWhen(const std::atomic<bool>* flag) { (void)flag; }
 };
 
 }  // namespace zp::spool

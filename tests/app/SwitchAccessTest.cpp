@@ -248,6 +248,7 @@ TEST_F(SwitchAccess, TheOnlyPrinterBecomesTheDefaultAtStartUp) {
     EXPECT_EQ(a.printerCount, 1);
     EXPECT_EQ(a.mainFrame()->printerPortCount, 0);
     EXPECT_EQ(a.document()->hubBox.ports[0].deviceName, "Tessaly Laser 1220");
+    ASSERT_TRUE(a.spoolerThread().Settle());  // the spooler thread sets the system's default
     const World w = world.Load();
     EXPECT_TRUE(w.computers[0].printers[1].isDefault);
     EXPECT_FALSE(w.computers[0].printers[0].isDefault);

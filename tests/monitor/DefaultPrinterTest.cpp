@@ -51,6 +51,7 @@ TEST_F(DefaultPrinter, OnePrinterIsMadeTheDefaultAndASecondWithdrawsIt) {
         EXPECT_EQ(pc.slots[2].portIndex, 2);
         EXPECT_EQ(pc.slots[2].defaultPrinter, 1);
     }
+    ASSERT_TRUE(a.spoolerThread().Settle());
     EXPECT_EQ(SystemDefault(), "Tessaly-1220");  // the USB queue, not the network one
     EXPECT_EQ(a.words().watcherEnabled, 1);
 
@@ -115,24 +116,23 @@ TEST_F(DefaultPrinter, MarkingSkipsComputersThatAreNotConnectedOrShowADefaultAlr
 }
 
 TEST_F(DefaultPrinter, SystemDefaultByDriverNameOnAUsbPort) {
+    // result: the request was handed to the spooler thread; the text stays as it was.
     struct Case {
         const char* name;
         int family;
         const char* text;
         const char* defaultBefore;
         std::int32_t result;
-        const char* textAfter;
         const char* defaultAfter;
         int announcements;
     };
     const Case cases[] = {
-        {"the USB queue for the device", 30, "Laser 1220", "Office Laser", 1, "Tessaly-1220", "Tessaly-1220", 1},
-        {"already the default: nothing to do", 30, "Laser 1220", "Tessaly-1220", 0, "Tessaly-1220", "Tessaly-1220", 0},
-        {"no USB queue: the text is the name", 30, "InkStar", "Office Laser", 0, "InkStar", "Office Laser", 1},
-        {"by the default attribute on the older families", 20, "Laser 1220", "Office Laser", 1, "Tessaly-1220",
-         "Tessaly-1220", 2},
-        {"a queue named as the text itself", 30, "Tessaly-Net", "Office Laser", 1, "Tessaly-Net", "Tessaly-Net", 1},
-        {"an empty text", 30, "", "Office Laser", 0, "", "Office Laser", 0},
+        {"the USB queue for the device", 30, "Laser 1220", "Office Laser", 1, "Tessaly-1220", 1},
+        {"already the default: nothing to do", 30, "Laser 1220", "Tessaly-1220", 1, "Tessaly-1220", 0},
+        {"no USB queue: the text is the name", 30, "InkStar", "Office Laser", 1, "Office Laser", 1},
+        {"by the default attribute on the older families", 20, "Laser 1220", "Office Laser", 1, "Tessaly-1220", 2},
+        {"a queue named as the text itself", 30, "Tessaly-Net", "Office Laser", 1, "Tessaly-Net", 1},
+        {"an empty text", 30, "", "Office Laser", 0, "Office Laser", 0},
     };
     AddQueues();
     CSwitchApp& a = StartOn(1);
@@ -143,6 +143,7 @@ TEST_F(DefaultPrinter, SystemDefaultByDriverNameOnAUsbPort) {
             return true;
         });
         a.osFamily = c.family;
+        ASSERT_TRUE(a.spoolerThread().Settle());
         const int before = Computer(1).spooler().announcements();
         zp::FixedString<255> text = c.text;
         std::int32_t result = -1;
@@ -150,8 +151,9 @@ TEST_F(DefaultPrinter, SystemDefaultByDriverNameOnAUsbPort) {
             auto scope = a.EnterBackends();
             result = a.activeView()->SetSystemDefaultPrinter(text);
         }
+        ASSERT_TRUE(a.spoolerThread().Settle());
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(text, c.textAfter);
+        EXPECT_EQ(text, c.text);
         EXPECT_EQ(SystemDefault(), c.defaultAfter);
         EXPECT_EQ(Computer(1).spooler().announcements() - before, c.announcements);
     }
@@ -160,6 +162,8 @@ TEST_F(DefaultPrinter, SystemDefaultByDriverNameOnAUsbPort) {
 TEST_F(DefaultPrinter, DefaultPrinterNameByFamily) {
     CSwitchApp& a = StartOn(1);
     auto scope = a.EnterBackends();
+    EXPECT_EQ(a.mainFrame()->DefaultPrinterHasJobs(), 0);  // starts the spooler thread
+    ASSERT_TRUE(a.spoolerThread().Settle());
     for (int family : {10, 20, 30, 40}) {
         SCOPED_TRACE(family);
         a.osFamily = family;
@@ -171,7 +175,9 @@ TEST_F(DefaultPrinter, DefaultPrinterNameByFamily) {
         w.computers[0].printers[0].isDefault = false;
         return true;
     });
+    // The world file is the simulated spooler's settings: its change is seen.
     zp::FixedString<256> none;
+    for (int i = 0; i < 100 && a.mainFrame()->GetDefaultPrinterName(none) != 0; ++i) a.spoolerThread().Settle();
     EXPECT_EQ(a.mainFrame()->GetDefaultPrinterName(none), 0);
 }
 

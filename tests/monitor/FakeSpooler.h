@@ -95,7 +95,7 @@ class FakeSpooler final : public zp::spool::Spooler {
 public:
     explicit FakeSpooler(FakeQueue& q) : q_(q) {}
     bool GetDefaultPrinterName(std::string& name) override {
-        if (answerMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answerMs));
+        ++defaultReads;
         if (!hasDefault) return false;
         name = "Queue";
         return true;
@@ -114,9 +114,11 @@ public:
         return std::make_unique<FakePrinter>(q_);
     }
     void AnnounceSettingsChange(const std::string&) override {}
+    bool Reachable() override { return reachable; }
 
-    bool hasDefault = true;
-    int answerMs = 0;  // how long the default printer's name takes
+    std::atomic<bool> hasDefault{true};
+    std::atomic<bool> reachable{true};  // false: every call "did not reach" the spooler
+    std::atomic<int> defaultReads{0};
 
 private:
     FakeQueue& q_;

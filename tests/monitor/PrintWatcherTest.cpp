@@ -7,7 +7,6 @@
 
 #include "app/CMainFrame.h"
 #include "app/CSwitchApp.h"
-#include "monitor/SpoolerStatusSource.h"
 #include "platform/Backends.h"
 #include "tests/monitor/FakeSpooler.h"
 
@@ -32,10 +31,7 @@ protected:
         frame = std::make_unique<CMainFrame>(&app);
         app.words().watcherEnabled = 1;
     }
-    ~PrintWatcherTest() override {
-        app.words().watcherEnabled = 0;
-        app.printWatcher().Join();
-    }
+    ~PrintWatcherTest() override { app.spoolerThread().Stop(); }
     ProcessWords& words() { return app.words(); }
 
     FakeQueue queue;
@@ -50,8 +46,9 @@ TEST_F(PrintWatcherTest, QueuedJobsReadOneWhileTheyWait) {
     frame->StartPrintWatcher();
     EXPECT_EQ(words().watcherRunning, 1);
     ASSERT_TRUE(Eventually([&] { return words().spoolState == 1; }));
+    // The queue is read again when its notification tells of a change.
     queue.jobs = 0;
-    // Cleared at the start of the next cycle.
+    queue.Notify(zp::spool::kChangeDeleteJob);
     EXPECT_TRUE(Eventually([&] { return words().spoolState == 0; }));
 }
 
@@ -77,6 +74,8 @@ TEST_F(PrintWatcherTest, AQueueThatDoesNotPrintOverUsbNeverSignals) {
     }
     EXPECT_EQ(frame->DefaultPrinterHasJobs(), 0);
     queue.overUsb = true;
+    queue.Notify(zp::spool::kChangePrinter);
+    EXPECT_TRUE(Eventually([&] { return words().spoolState == 2; }));
     EXPECT_TRUE(Eventually([&] { return words().spoolState == 1; }));
     EXPECT_EQ(frame->DefaultPrinterHasJobs(), 1);
 }
@@ -106,6 +105,8 @@ TEST_F(PrintWatcherTest, DiscardedInformationIsFetchedAgainInFull) {
 TEST_F(PrintWatcherTest, OneWatcherAtATimeForTheDefaultOfTheMoment) {
     frame->StartPrintWatcher();
     frame->StartPrintWatcher();
+    ASSERT_TRUE(Eventually([&] { return queue.watches == 1; }));
+    ASSERT_TRUE(app.spoolerThread().Settle());
     EXPECT_EQ(queue.openings, 1);
     // Ended by watcherEnabled 0, then a new one may start.
     words().watcherEnabled = 0;
@@ -114,13 +115,13 @@ TEST_F(PrintWatcherTest, OneWatcherAtATimeForTheDefaultOfTheMoment) {
     EXPECT_EQ(queue.watches, 0);
     words().watcherEnabled = 1;
     frame->StartPrintWatcher();
-    EXPECT_EQ(queue.openings, 2);
+    EXPECT_TRUE(Eventually([&] { return queue.openings == 2; }));
 }
 
 TEST_F(PrintWatcherTest, NoDefaultPrinterOrNoNotificationMeansNoWatcher) {
     spooler.hasDefault = false;
     frame->StartPrintWatcher();
-    EXPECT_EQ(words().watcherRunning, 0);
+    EXPECT_TRUE(Eventually([&] { return words().watcherRunning == 0; }));
     EXPECT_EQ(queue.openings, 0);
 
     spooler.hasDefault = true;
@@ -137,24 +138,31 @@ TEST_F(PrintWatcherTest, ClosingEndsTheWatcherWithinASecond) {
     frame->StartPrintWatcher();
     ASSERT_TRUE(Eventually([&] { return words().spoolState == 1; }));
     const auto closed = Clock::now();
+    // What closing the window does.
     words().appClosing = 1;
+    app.spoolerThread().RequestStop();
     ASSERT_TRUE(Eventually([&] { return words().watcherRunning == 0; }, 1000ms));
-    app.printWatcher().Join();
-    EXPECT_LT(Clock::now() - closed, 1000ms);
+    app.spoolerThread().Stop();
+    // Woken, not waiting out its cycle.
+    EXPECT_LT(Clock::now() - closed, 500ms);
     EXPECT_EQ(words().spoolState, 0);
     EXPECT_EQ(queue.opened, 0);
 }
 
 TEST_F(PrintWatcherTest, ResumingTouchesOnlyAPrinterWorkingOffline) {
     frame->ResumeDefaultPrinter();
+    ASSERT_TRUE(app.spoolerThread().Settle());
     frame->ResumeDefaultPrinterEnum();
+    ASSERT_TRUE(app.spoolerThread().Settle());
     EXPECT_EQ(queue.statusSets, 0);
     queue.attributes = zp::spool::kAttributeWorkOffline;
     frame->ResumeDefaultPrinter();
+    ASSERT_TRUE(app.spoolerThread().Settle());
     EXPECT_EQ(queue.statusSets, 1);
     EXPECT_EQ(queue.attributes, 0u);
     queue.attributes = zp::spool::kAttributeWorkOffline;
     frame->ResumeDefaultPrinterEnum();
+    ASSERT_TRUE(app.spoolerThread().Settle());
     EXPECT_EQ(queue.statusSets, 2);
     EXPECT_EQ(queue.opened, 0);
 }
@@ -167,20 +175,33 @@ TEST_F(PrintWatcherTest, JobCountOfNoPrinterIsASuccessWithoutCount) {
     FakePrinter printer(queue);
     EXPECT_TRUE(CMainFrame::ReadJobCount(&printer, count));
     EXPECT_EQ(count, 3);
+}
+
+// The window reads what the spooler thread last saw; asking has it follow the queue,
+// and a job change is read again when the queue's notification tells of it.
+TEST_F(PrintWatcherTest, TheJobCountIsWhatTheThreadLastSaw) {
+    queue.jobs = 3;
+    EXPECT_EQ(frame->DefaultPrinterHasJobs(), 0);  // not seen yet
+    ASSERT_TRUE(app.spoolerThread().Settle());
     EXPECT_EQ(frame->DefaultPrinterHasJobs(), 1);
     queue.jobs = 0;
+    ASSERT_TRUE(app.spoolerThread().Settle());
+    EXPECT_EQ(frame->DefaultPrinterHasJobs(), 1);  // nothing told of the change
+    queue.Notify(zp::spool::kChangeDeleteJob);
+    ASSERT_TRUE(app.spoolerThread().Settle());
     EXPECT_EQ(frame->DefaultPrinterHasJobs(), 0);
 }
 
-// The spooler-status source looks from the Qt loop: a spooler that keeps it waiting
-// makes it rest instead of stalling the window every second.
-TEST_F(PrintWatcherTest, ASlowSpoolerSendsTheStatusSourceToRest) {
-    SpoolerStatusSource source(*frame);
-    EXPECT_FALSE(source.Poll());
-    EXPECT_FALSE(source.Resting());
-    spooler.answerMs = SpoolerStatusSource::kSlowLookMs + 50;
-    EXPECT_FALSE(source.Poll());
-    EXPECT_TRUE(source.Resting());
+// A spooler out of reach is asked again after a rest that doubles, not every cycle.
+TEST_F(PrintWatcherTest, AnUnreachableSpoolerIsAskedAgainAfterARestThatDoubles) {
+    spooler.reachable = false;
+    frame->StartPrintWatcher();
+    std::this_thread::sleep_for(3500ms);  // reads at 0, 1 and 3 s; the next at 7 s
+    EXPECT_GE(spooler.defaultReads, 2);
+    EXPECT_LE(spooler.defaultReads, 3);
+    EXPECT_EQ(words().watcherRunning, 1);  // still trying
+    spooler.reachable = true;
+    EXPECT_TRUE(Eventually([&] { return queue.watches == 1; }, 5000ms));
 }
 
 }  // namespace

@@ -65,6 +65,9 @@ TEST_P(PrintClaim, AJobForTheDefaultPrinterClaimsItsPort) {
     ASSERT_FALSE(queue.empty());
     ASSERT_TRUE(world_.Edit([&](zp::sim::World& w, std::string& e) { return zp::sim::QueuePrintJob(w, 1, queue, "letter", e); }));
 
+    // What the spooler thread saw of the queue is what the window goes by.
+    c.frame().DefaultPrinterHasJobs();
+    ASSERT_TRUE(c.app->spoolerThread().Settle());
     const std::size_t handles = zp::OpenHandleCount();
     GetParam().signal(c);
     EXPECT_EQ(zp::OpenHandleCount(), handles);

@@ -1,10 +1,11 @@
 // Print jobs follow the default USB printer: a job waiting on one computer brings the
 // printer's port to it, through the watcher thread, the job count or the spooler-status
 // message.
+#include <QCoreApplication>
+
 #include <chrono>
 #include <thread>
 
-#include "monitor/SpoolerStatusSource.h"
 #include "monitor/WindowMessages.h"
 #include "sim/PrintJobs.h"
 #include "world/WorldFixture.h"
@@ -57,7 +58,8 @@ protected:
     // Ends computer pc's watcher, so that spoolState is the test's to set.
     void StopWatcher(int pc) {
         words(pc).watcherEnabled = 0;
-        computer(pc).app->printWatcher().Join();
+        ASSERT_TRUE(computer(pc).app->spoolerThread().Settle());
+        ASSERT_EQ(words(pc).watcherRunning, 0);
         words(pc).watcherEnabled = 1;
     }
 };
@@ -88,13 +90,11 @@ TEST_F(PrintJobWorld, AJobOnComputerTwoBringsThePrinterThereAndPrints) {
 // Computer 2's default is the file queue: its job cannot print on the switch, so the
 // printer stays with computer 1.
 TEST_F(PrintJobWorld, AJobOnADefaultQueueThatIsNoSwitchPrinterClaimsNothing) {
-    words(2).watcherEnabled = 0;
-    computer(2).app->printWatcher().Join();
+    StopWatcher(2);
     ASSERT_TRUE(world_.Edit([](zp::sim::World& w, std::string& e) {
         for (zp::sim::Printer& p : w.computer(2)->printers) p.isDefault = p.name == "Office Laser";
         return zp::sim::QueuePrintJob(w, 2, "Office Laser", "memo", e);
     }));
-    words(2).watcherEnabled = 1;
     {
         auto scope = computer(2).app->EnterBackends();
         computer(2).frame().StartPrintWatcher();
@@ -147,6 +147,9 @@ TEST_F(PrintJobWorld, OlderFamiliesClaimFromTheJobCount) {
     computer(2).app->osFamily = 10;
     words(2).spoolState = 0;
     Print(2);
+    // The job count is what the spooler thread saw.
+    computer(2).frame().DefaultPrinterHasJobs();
+    ASSERT_TRUE(computer(2).app->spoolerThread().Settle());
     // The watcher's signal means nothing to them ...
     words(2).spoolState = 1;
     Tick({2});
@@ -162,20 +165,22 @@ TEST_F(PrintJobWorld, OlderFamiliesClaimFromTheJobCount) {
 TEST_F(PrintJobWorld, TheSpoolerStatusMessageClaimsOnlyWithJobsLeft) {
     StopWatcher(2);
     Print(2);
+    computer(2).frame().DefaultPrinterHasJobs();  // the queue is followed
+    ASSERT_TRUE(computer(2).app->spoolerThread().Settle());
     const std::uint64_t before = Changes();
     computer(2).frame().WindowProc(WM_SPOOLERSTATUS, 0, 0);
     EXPECT_EQ(Changes(), before);
     EXPECT_EQ(SwitchedTo(0), 1);
 
-    // The source in the Qt loop sends it when the queue changes, with the jobs left.
-    SpoolerStatusSource* source = computer(2).frame().spoolerStatus();
-    ASSERT_NE(source, nullptr);
-    source->Stop();                // driven by hand here
-    EXPECT_FALSE(source->Poll());  // the first look only starts following the queue
+    // The spooler thread sends it through the event loop when the queue changes, with
+    // the jobs left.
     Print(2);
-    EXPECT_TRUE(source->Poll());
+    const auto end = Clock::now() + 3000ms;
+    while (SwitchedTo(0) != 2 && Clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(5ms);
+    }
     EXPECT_EQ(SwitchedTo(0), 2);
-    EXPECT_FALSE(source->Poll());
 }
 
 TEST_F(PrintJobWorld, ClosingTheWindowEndsTheWatcherWithinASecond) {
@@ -185,7 +190,7 @@ TEST_F(PrintJobWorld, ClosingTheWindowEndsTheWatcherWithinASecond) {
     EXPECT_EQ(words(1).appClosing, 1);
     while (words(1).watcherRunning != 0 && Clock::now() - closed < 1000ms) std::this_thread::sleep_for(5ms);
     EXPECT_EQ(words(1).watcherRunning, 0);
-    computer(1).app->printWatcher().Join();
+    computer(1).app->spoolerThread().Stop();
     EXPECT_LT(Clock::now() - closed, 1000ms);
 }
 

@@ -18,11 +18,11 @@ std::uint32_t FlagsOfEvent(const char* event) {
 }  // namespace
 
 std::unique_ptr<CupsChangeWatch> CupsChangeWatch::Create(const std::string& printerName, std::uint32_t,
-                                                         int leaseSeconds) {
+                                                         int leaseSeconds, SharedConnection http) {
     // Every event is subscribed to whatever the filter: the watcher's own rule tells a
     // deletion from the rest, as the flags show it.
-    Connection http = Connect();
-    if (!http || printerName.empty()) return nullptr;
+    if (!http) http = std::make_shared<Connection>();
+    if (printerName.empty()) return nullptr;
     std::unique_ptr<CupsChangeWatch> watch(new CupsChangeWatch(printerName, std::move(http), leaseSeconds));
     if (!watch->Subscribe()) return nullptr;
     return watch;
@@ -32,7 +32,7 @@ CupsChangeWatch::~CupsChangeWatch() {
     if (subscription_ <= 0) return;
     IppMessage cancel = NewPrinterRequest(IPP_OP_CANCEL_SUBSCRIPTION, printer_);
     ippAddInteger(cancel.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription_);
-    Send(http_.get(), std::move(cancel), "/");
+    Send(*http_, std::move(cancel), "/");
 }
 
 bool CupsChangeWatch::Subscribe() {
@@ -42,7 +42,7 @@ bool CupsChangeWatch::Subscribe() {
                   static_cast<int>(std::size(kWatchedEvents)), nullptr, kWatchedEvents);
     ippAddInteger(request.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", lease_);
     bool ok = false;
-    IppMessage answer = Send(http_.get(), std::move(request), "/", ok);
+    IppMessage answer = Send(*http_, std::move(request), "/", ok);
     ipp_attribute_t* id = ok ? ippFindAttribute(answer.get(), "notify-subscription-id", IPP_TAG_INTEGER) : nullptr;
     if (!id) return false;
     subscription_ = ippGetInteger(id, 0);
@@ -57,7 +57,7 @@ void CupsChangeWatch::RenewWhenDue() {
     ippAddInteger(renew.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription_);
     ippAddInteger(renew.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", lease_);
     // A failed renewal shows at the next poll, which then subscribes again.
-    if (Send(http_.get(), std::move(renew), "/")) leaseStart_ = std::chrono::steady_clock::now();
+    if (Send(*http_, std::move(renew), "/")) leaseStart_ = std::chrono::steady_clock::now();
 }
 
 bool CupsChangeWatch::Poll() {
@@ -67,11 +67,12 @@ bool CupsChangeWatch::Poll() {
     ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers", nextSequence_);
     ippAddBoolean(request.get(), IPP_TAG_OPERATION, "notify-wait", 0);
     bool ok = false;
-    IppMessage answer = Send(http_.get(), std::move(request), "/", ok);
+    ipp_status_t status = IPP_STATUS_ERROR_INTERNAL;
+    IppMessage answer = Send(*http_, std::move(request), "/", ok, &status);
     if (!ok) {
         // The subscription is gone (its lease ran out, or the server started afresh):
         // whatever happened meanwhile is lost.
-        if (!answer || cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND || !Subscribe()) return false;
+        if (!answer || status != IPP_STATUS_ERROR_NOT_FOUND || !Subscribe()) return false;
         pending_ = true;
         lost_ = true;
         pendingFlags_ |= kChangePrinter;

@@ -27,20 +27,21 @@ public:
     static constexpr int kMaxEventsPerAnswer = 1000;
 
     // None when the server cannot be reached or refuses the subscription.
+    // connection: the one to share; none makes one of its own.
     static std::unique_ptr<CupsChangeWatch> Create(const std::string& printerName, std::uint32_t filter,
-                                                   int leaseSeconds = kLeaseSeconds);
+                                                   int leaseSeconds = kLeaseSeconds,
+                                                   SharedConnection connection = nullptr);
     ~CupsChangeWatch() override;
 
     bool Signalled() override;
     bool Next(std::uint32_t& changeFlags, bool refresh, bool& discarded) override;
 
     int subscriptionId() const { return subscription_; }
-    // Some other queue reported a change since the last call (a new server default shows
-    // this way); cleared by the call.
-    bool TakeOtherQueuesChanged() { return std::exchange(otherQueues_, false); }
+    // A new server default shows as another queue's printer event.
+    bool TakeOtherPrintersChanged() override { return std::exchange(otherQueues_, false); }
 
 private:
-    CupsChangeWatch(std::string printerName, Connection http, int leaseSeconds)
+    CupsChangeWatch(std::string printerName, SharedConnection http, int leaseSeconds)
         : printer_(std::move(printerName)), http_(std::move(http)), lease_(leaseSeconds) {}
     bool Subscribe();
     void RenewWhenDue();
@@ -48,7 +49,7 @@ private:
     bool Poll();
 
     std::string printer_;
-    Connection http_;
+    SharedConnection http_;
     int lease_;
     int subscription_ = 0;
     int nextSequence_ = 1;

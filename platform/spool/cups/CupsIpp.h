@@ -1,28 +1,57 @@
-// The small pieces every CUPS request of the spooler backend is made of: an owned
-// connection, an owned IPP message, the printer's URI and the request's status.
+// The small pieces every CUPS request of the spooler backend is made of: a kept
+// connection, an owned IPP message, the printer's URI and the request itself.
+//
+// A request never holds its thread for long whatever the server does: it has a deadline
+// for the whole of it (a stopped server, one that drips its answer), an answer larger
+// than kMaxAnswerBytes is refused, and a server that asks for a password is refused: no
+// prompt ever (peer credentials and the local certificate still work, they need none).
+// After a request that failed on the way (no answer, too late, too large) the connection
+// is dropped; the next request connects afresh.
 #pragma once
 
 #include <cups/cups.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
 namespace zp::spool::cups {
+
+inline constexpr std::chrono::milliseconds kRequestDeadline{3000};
+inline constexpr std::size_t kMaxAnswerBytes = 2u << 20;
 
 struct IppDeleter {
     void operator()(ipp_t* message) const { ippDelete(message); }
 };
 using IppMessage = std::unique_ptr<ipp_t, IppDeleter>;
 
-struct HttpDeleter {
-    void operator()(http_t* http) const { httpClose(http); }
-};
-using Connection = std::unique_ptr<http_t, HttpDeleter>;
+// One connection to the server libcups names (CUPS_SERVER, client.conf, the default
+// socket), made when first needed and kept. Shared by a spooler and what it opens, all
+// used by one thread at a time.
+class Connection {
+public:
+    Connection() = default;
+    ~Connection() { Drop(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
-// A connection of its own to the server libcups names (CUPS_SERVER, client.conf, the
-// default socket). Bounded waits, so that a stuck server never holds a caller for long.
-// None when the server cannot be reached.
-Connection Connect();
+    // The connection, made now if there is none; null when the server cannot be reached.
+    http_t* Get();
+    void Drop();
+    // The last request failed on the way (or no connection could be made).
+    bool failed() const { return failed_; }
+    void MarkFailed(bool failed) { failed_ = failed; }
+
+private:
+    http_t* http_ = nullptr;
+    bool failed_ = false;
+};
+using SharedConnection = std::shared_ptr<Connection>;
+
+// While the flag is set, the requests of the calling thread give up at their next wait
+// (a thread that is to end does not sit out a slow server). Null: none.
+void AbandonRequestsWhen(const std::atomic<bool>* flag);
 
 // ipp://localhost/printers/NAME; the server's own URI when name is empty.
 std::string PrinterUri(const std::string& name);
@@ -31,8 +60,10 @@ std::string PrinterUri(const std::string& name);
 IppMessage NewPrinterRequest(ipp_op_t operation, const std::string& printerName);
 
 // Sends the request to resource and returns the answer; the request is consumed.
-// ok is false when there is no answer or the server refused it.
-IppMessage Send(http_t* http, IppMessage request, const char* resource, bool& ok);
-bool Send(http_t* http, IppMessage request, const char* resource);
+// ok is false when there is no answer or the server refused it; status is the answer's
+// status (IPP_STATUS_ERROR_INTERNAL without one).
+IppMessage Send(Connection& connection, IppMessage request, const char* resource, bool& ok,
+                ipp_status_t* status = nullptr);
+bool Send(Connection& connection, IppMessage request, const char* resource);
 
 }  // namespace zp::spool::cups

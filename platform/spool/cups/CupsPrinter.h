@@ -1,5 +1,4 @@
-// An opened CUPS queue. It holds a connection of its own, so that the thread that
-// uses it (the print-job watcher) shares none with anybody.
+// An opened CUPS queue, on the connection of the spooler that opened it.
 //
 // Changing the queue needs an operator (a member of the server's system group when
 // talking over its socket); the server's refusal is the call's failure.
@@ -16,7 +15,7 @@ namespace zp::spool::cups {
 class CupsPrinter final : public Printer {
 public:
     // None when the server cannot be reached or has no such queue.
-    static std::unique_ptr<CupsPrinter> Open(const std::string& name);
+    static std::unique_ptr<CupsPrinter> Open(const std::string& name, SharedConnection http);
 
     bool GetInfo(PrinterInfo& info) override;
     // The default attribute makes the queue the server's default (CUPS-Set-Default);
@@ -30,11 +29,11 @@ public:
     std::unique_ptr<ChangeWatch> WatchChanges(std::uint32_t filter) override;
 
 private:
-    CupsPrinter(std::string name, Connection http) : name_(std::move(name)), http_(std::move(http)) {}
+    CupsPrinter(std::string name, SharedConnection http) : name_(std::move(name)), http_(std::move(http)) {}
     bool Admin(ipp_op_t operation);
 
     std::string name_;
-    Connection http_;
+    SharedConnection http_;
 };
 
 }  // namespace zp::spool::cups

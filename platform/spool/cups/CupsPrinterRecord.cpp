@@ -79,6 +79,7 @@ std::vector<QueueRecord> ReadQueueRecords(ipp_t* answer) {
             continue;
         }
         if (!inGroup) {
+            if (records.size() == kMaxQueues) break;
             records.emplace_back();
             reasons = nullptr;
             inGroup = true;
@@ -89,8 +90,8 @@ std::vector<QueueRecord> ReadQueueRecords(ipp_t* answer) {
     return records;
 }
 
-bool ReadQueueRecord(http_t* http, const std::string& name, QueueRecord& record) {
-    if (!http || name.empty()) return false;
+bool ReadQueueRecord(Connection& http, const std::string& name, QueueRecord& record) {
+    if (name.empty()) return false;
     IppMessage request = NewPrinterRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, name);
     const std::vector<const char*>& wanted = RecordAttributes();
     ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/spool/Spooler.h"
+#include "platform/spool/cups/CupsIpp.h"
 
 namespace zp::spool::cups {
 
@@ -37,11 +38,14 @@ const std::vector<const char*>& RecordAttributes();
 
 std::string PortText(std::string_view deviceUri);
 
+// Queues read from one answer at most; a server that lists more loses the rest.
+inline constexpr std::size_t kMaxQueues = 256;
+
 // The records of every printer group in an answer (CUPS-Get-Printers gives one group
-// per queue, Get-Printer-Attributes one).
+// per queue, Get-Printer-Attributes one), at most kMaxQueues.
 std::vector<QueueRecord> ReadQueueRecords(ipp_t* answer);
 
 // One queue's record, read afresh; false when the server does not know it.
-bool ReadQueueRecord(http_t* http, const std::string& name, QueueRecord& record);
+bool ReadQueueRecord(Connection& http, const std::string& name, QueueRecord& record);
 
 }  // namespace zp::spool::cups

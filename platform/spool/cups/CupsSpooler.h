@@ -2,15 +2,17 @@
 // CUPS_SERVER, client.conf, the default socket).
 //
 // The default printer is the one a user's print would go to: the user's own default
-// (lpoptions, LPDEST, PRINTER) where one is set, otherwise the server's default.
+// (LPDEST, PRINTER, lpoptions) where one is set, otherwise the server's default.
 // SetDefaultPrinterName sets the user's own default (lpoptions), the per-user setting;
 // the server-wide default is set through an opened printer's default attribute
 // (CUPS-Set-Default, an operator's request).
 //
-// Each call opens a connection of its own, so the calls are safe from any thread.
+// One connection is kept and shared with the printers and watches it opens; every
+// request on it is bounded in time and size (CupsIpp.h). Use it from one thread.
 #pragma once
 
 #include "platform/spool/Spooler.h"
+#include "platform/spool/cups/CupsIpp.h"
 
 namespace zp::spool::cups {
 
@@ -23,6 +25,16 @@ public:
     // CUPS tells its subscribers itself when the server default changes, and a user's
     // default is a file its readers read afresh: there is nobody else to tell.
     void AnnounceSettingsChange(const std::string& section) override;
+
+    bool Reachable() override { return !http_->failed(); }
+    // lpoptions and client.conf, the user's and the server root's.
+    std::vector<std::string> SettingsFiles() override;
+    // client.conf may name another server: the kept connection goes.
+    void SettingsChanged() override { http_->Drop(); }
+    void AbandonCallsWhen(const std::atomic<bool>* flag) override { AbandonRequestsWhen(flag); }
+
+private:
+    SharedConnection http_ = std::make_shared<Connection>();
 };
 
 }  // namespace zp::spool::cups

@@ -7,6 +7,7 @@ add_library(ZellportSpoolCups STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CupsSpooler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CupsPrinter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CupsChangeWatch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CupsUserDefault.cpp
 )
 zellport_target(ZellportSpoolCups)
 target_link_libraries(ZellportSpoolCups PUBLIC ZellportPlatform PRIVATE Cups::Cups)

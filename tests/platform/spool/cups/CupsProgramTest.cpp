@@ -20,7 +20,7 @@ protected:
     CSwitchApp& Start() {
         auto a = std::make_unique<CSwitchApp>();
         a->backends = Computer(1).backends();
-        a->backends.spooler = &spooler;
+        a->backends.spooler = &programSpooler;
         a->instanceScope = "sim:" + world.path() + ":1";
         Record(*a);
         app = std::move(a);
@@ -40,6 +40,10 @@ protected:
         return {};
     }
 
+    bool Settle() { return app->spoolerThread().Settle(); }
+
+    // The program's, used by its spooler thread only; the test asks through its own.
+    zp::spool::cups::CupsSpooler programSpooler;
     zp::spool::cups::CupsSpooler spooler;
 };
 
@@ -53,24 +57,23 @@ TEST_F(CupsProgram, TheSystemDefaultIsTheUsbQueueWhoseDriverNamesTheDevice) {
     a.osFamily = 30;
     zp::FixedString<255> text = "LaserJet 1000";
     EXPECT_EQ(a.activeView()->SetSystemDefaultPrinter(text), 1);
-    EXPECT_EQ(text, "Acme_LaserJet_1000");  // not the file queue listed before it
-    EXPECT_EQ(Default(), "Acme_LaserJet_1000");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(text, "LaserJet 1000");  // the caller's text stays the device's name
+    EXPECT_EQ(Default(), "Acme_LaserJet_1000");  // not the file queue listed before it
     EXPECT_FALSE(Queue("Acme_LaserJet_1000").attributes & zp::spool::kAttributeDefault);  // the user's own
-    // Already the default: nothing to do.
-    text = "LaserJet 1000";
-    EXPECT_EQ(a.activeView()->SetSystemDefaultPrinter(text), 0);
 
     a.osFamily = 10;
     text = "InkJet 200";
     EXPECT_EQ(a.activeView()->SetSystemDefaultPrinter(text), 1);
-    EXPECT_EQ(text, "Bravo_InkJet_200");
+    ASSERT_TRUE(Settle());
     EXPECT_TRUE(Queue("Bravo_InkJet_200").attributes & zp::spool::kAttributeDefault);  // the server's
 
     // No USB queue has this driver: the text is taken as the queue's name.
     text = "A_File_Acme";
     a.osFamily = 30;
     EXPECT_EQ(a.activeView()->SetSystemDefaultPrinter(text), 1);
-    EXPECT_EQ(text, "A_File_Acme");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Default(), "A_File_Acme");
 }
 
 // The queue's name ('Tessaly_Laser_1220') is the system's business; the hub box and the
@@ -89,11 +92,13 @@ TEST_F(CupsProgram, TheTipNamesTheDeviceWhicheverWayThePrinterBecameTheDefault) 
         auto scope = a.EnterBackends();
         EXPECT_TRUE(spooler.SetDefaultPrinterName("A_File_Acme"));
         view.ClaimDefaultPrinter(0);
+        EXPECT_TRUE(Settle());
         view.ArmDefaultPrinterTip(port, 0);
         return std::string(view.tipText.view());
     };
     a.mainFrame()->OnTimer(CMainFrame::kMonitorTimerId);
     ASSERT_EQ(a.mainFrame()->defaultPrinterPort, 0);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(Default(), "Tessaly_Laser_1220");
     EXPECT_EQ(port.deviceName, "Tessaly Laser 1220");
     {
@@ -128,7 +133,7 @@ TEST_F(CupsProgram, AJobSubmittedWithLpReachesSpoolStateWithinTwoSeconds) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(a.mainFrame()->DefaultPrinterHasJobs(), 1);
     a.words().watcherEnabled = 0;
-    a.printWatcher().Join();
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(a.words().watcherRunning, 0);
 }
 
@@ -149,8 +154,6 @@ TEST_F(CupsProgram, AJobOnADefaultQueueThatIsNoUsbQueueSignalsNothing) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_EQ(a.mainFrame()->DefaultPrinterHasJobs(), 0);
-    a.words().watcherEnabled = 0;
-    a.printWatcher().Join();
 }
 
 TEST_F(CupsProgram, ResumingBringsAStoppedDefaultQueueBackAndItsJobPrints) {
@@ -164,9 +167,13 @@ TEST_F(CupsProgram, ResumingBringsAStoppedDefaultQueueBackAndItsJobPrints) {
     EXPECT_TRUE(Queue("Bravo_InkJet_200").attributes & zp::spool::kAttributeWorkOffline);
     // A stopped queue still counts its job.
     EXPECT_EQ(Queue("Bravo_InkJet_200").jobCount, 1);
+    a.words().watcherEnabled = 1;
+    EXPECT_EQ(a.mainFrame()->DefaultPrinterHasJobs(), 0);  // not seen yet: the thread is asked to follow
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(a.mainFrame()->DefaultPrinterHasJobs(), 1);
 
     a.mainFrame()->ResumeDefaultPrinter();
+    ASSERT_TRUE(Settle());
     EXPECT_FALSE(Queue("Bravo_InkJet_200").attributes & zp::spool::kAttributeWorkOffline);
     bool printed = false;
     for (int i = 0; i < 60 && !printed; ++i) {
@@ -178,6 +185,7 @@ TEST_F(CupsProgram, ResumingBringsAStoppedDefaultQueueBackAndItsJobPrints) {
     // The same through the enumeration, after a claim made from the job count.
     ASSERT_EQ(cupsd.Tool({"cupsdisable", "Bravo_InkJet_200"}), 0);
     a.mainFrame()->ResumeDefaultPrinterEnum();
+    ASSERT_TRUE(Settle());
     EXPECT_FALSE(Queue("Bravo_InkJet_200").attributes & zp::spool::kAttributeWorkOffline);
 }
 

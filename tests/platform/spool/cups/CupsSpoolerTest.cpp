@@ -36,9 +36,9 @@ bool Eventually(Condition condition, std::chrono::milliseconds limit = 3000ms) {
 }
 
 int ActiveSubscriptions(const std::string& printer) {
-    Connection http = Connect();
-    IppMessage request = NewPrinterRequest(IPP_OP_GET_SUBSCRIPTIONS, printer);
-    IppMessage answer(cupsDoRequest(http.get(), request.release(), "/"));
+    Connection http;
+    bool ok = false;
+    IppMessage answer = Send(http, NewPrinterRequest(IPP_OP_GET_SUBSCRIPTIONS, printer), "/", ok);
     int count = 0;
     for (ipp_attribute_t* a = ippFirstAttribute(answer.get()); a; a = ippNextAttribute(answer.get()))
         if (ippGetName(a) && std::string(ippGetName(a)) == "notify-subscription-id") ++count;
@@ -184,7 +184,7 @@ TEST_F(CupsFixture, OnlyTheWatchedQueuesEventsSignal) {
     ASSERT_EQ(cupsd.Tool({"lp", "-d", "A_File_Acme", "-o", "raw", cupsd.Document()}), 0);
     ASSERT_EQ(cupsd.Tool({"cupsdisable", "Bravo_InkJet_200"}), 0);
     EXPECT_FALSE(Eventually([&] { return watch->Signalled(); }, 1500ms));
-    EXPECT_TRUE(static_cast<CupsChangeWatch&>(*watch).TakeOtherQueuesChanged());
+    EXPECT_TRUE(static_cast<CupsChangeWatch&>(*watch).TakeOtherPrintersChanged());
 
     ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", cupsd.Document()}), 0);
     ASSERT_TRUE(Eventually([&] { return watch->Signalled(); }, 2000ms));
@@ -204,10 +204,10 @@ TEST_F(CupsFixture, AVanishedSubscriptionIsMadeAgainAndReportedAsDiscarded) {
     ASSERT_TRUE(watch);
     const int first = static_cast<CupsChangeWatch&>(*watch).subscriptionId();
     {
-        Connection http = Connect();
+        Connection http;
         IppMessage cancel = NewPrinterRequest(IPP_OP_CANCEL_SUBSCRIPTION, "Bravo_InkJet_200");
         ippAddInteger(cancel.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", first);
-        ASSERT_TRUE(Send(http.get(), std::move(cancel), "/"));
+        ASSERT_TRUE(Send(http, std::move(cancel), "/"));
     }
     ASSERT_TRUE(watch->Signalled());
     std::uint32_t flags = 0;

@@ -1,0 +1,47 @@
+// The spooler thread's own work: its loop, the requests carried out, the default
+// printer's queue followed, and the rest after a call that did not reach the spooler.
+// Everything here runs on the spooler thread; only SpoolerThread's locked fields and
+// the process words are shared.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "monitor/SpoolerThread.h"
+
+class SpoolerWorker {
+public:
+    SpoolerWorker(SpoolerThread& owner, zp::spool::Spooler& spooler, SpoolerThread::JobsChanged jobsChanged)
+        : owner_(owner), spooler_(spooler), jobsChanged_(std::move(jobsChanged)) {}
+    void Run();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // After every call: false (and a rest to come) when it did not reach the spooler.
+    bool Reached();
+    void RefreshDefault();
+    void CarryOut(const SpoolerThread::DefaultRequest& request);
+    void Resume();
+    void FollowQueue(bool watcher);
+    void StopFollowing();
+    void Publish(const std::optional<zp::spool::PrinterInfo>& queue);
+    // How long to sleep: -1 for as long as nothing wakes the thread.
+    int WaitMs(bool following) const;
+
+    SpoolerThread& owner_;
+    zp::spool::Spooler& spooler_;
+    SpoolerThread::JobsChanged jobsChanged_;
+
+    std::unique_ptr<zp::spool::Printer> printer_;
+    std::unique_ptr<zp::spool::ChangeWatch> watch_;
+    std::string watched_;
+    bool defaultDirty_ = true;
+    bool failed_ = false;
+    std::optional<SpoolerThread::DefaultRequest> pendingDefault_;
+    bool pendingResume_ = false;
+    Clock::time_point restUntil_{};
+    std::chrono::milliseconds rest_ = SpoolerThread::kFirstRest;
+};
