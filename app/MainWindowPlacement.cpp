@@ -23,7 +23,8 @@ void CMainFrame::PlaceMainWindow() {
     const QRect desktop = screen->geometry();
     const QRect placed = MainWindowGeometry(desktop, app_ ? app_->hubLevel : 0);
     setFixedSize(placed.size());
-    move(placed.topLeft());
+    // A Wayland client does not place its windows; the compositor does.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) move(placed.topLeft());
     screenWidth = desktop.width();
     screenHeight = desktop.height();
     update();

@@ -8,6 +8,8 @@ scripts that drive the program's windows.
                                                  around A and B differ
   window_pictures.py changed PNG1 PNG2 X Y R     how many pixels around X, Y differ between
                                                  the two pictures
+  window_pictures.py count PNG R G B             how many pixels (every second row and column)
+                                                 are within 8 of that colour
 """
 import struct
 import sys
@@ -100,6 +102,13 @@ def main(argv):
         a, b = read_png(argv[1]), read_png(argv[2])
         x, y, r = map(int, argv[3:])
         print(sum(a(x + dx, y + dy) != b(x + dx, y + dy) for dx in range(-r, r + 1) for dy in range(-r, r + 1)))
+        return 0
+    if len(argv) == 5 and argv[0] == 'count':
+        pixel = read_png(argv[1])
+        width, height = struct.unpack('>II', open(argv[1], 'rb').read()[16:24])
+        colour = tuple(map(int, argv[2:]))
+        print(sum(all(abs(a - c) <= 8 for a, c in zip(pixel(x, y), colour))
+                  for y in range(0, height, 2) for x in range(0, width, 2)))
         return 0
     print(__doc__, file=sys.stderr)
     return 2
