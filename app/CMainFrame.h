@@ -96,6 +96,9 @@ public:
     // The port passes of a tick, and the device recording they share with the first
     // filling of the model.
     void PresencePass(TickState& tick);
+    // The model's half of a device going away from a port: the port and every slot that
+    // shows it emptied, its shadows reset. True when it was a printer.
+    bool ForgetPortDevice(std::int32_t port);
     void OwnerPass(TickState& tick);
     void SelectionPass(TickState& tick);
     void MarkPass(TickState& tick);
@@ -197,6 +200,9 @@ private:
     void OnUsbTreeChanged();
     void ClaimForWaitingJob(zp::Handle controller, bool byJobCount);
     void ArmMonitorWake();
+    // After a change of this computer's tree: a port switched here whose device is gone
+    // or is another device now is looked at again by the next tick.
+    void LookAgainAtChangedPorts(zp::Handle hub, zp::Handle controller);
     // A timer the monitor stopped runs again once the switch answers, unless the
     // interaction holds it or the window is closing.
     void ResumeParkedTimer();

@@ -32,6 +32,7 @@ void CMainFrame::OnDeviceChange(std::uintptr_t wParam) {
                 switchPresent = hub;
                 OnSwitchArrived(controller, record);
             } else {
+                LookAgainAtChangedPorts(hub, controller);
                 ResumeParkedTimer();
             }
         } else if (switchPresent == nullptr) {
@@ -50,6 +51,7 @@ void CMainFrame::OnDeviceChange(std::uintptr_t wParam) {
             switchPresent = hub;
             if (hub == nullptr) return;
             if (zp::Handle controller = app.OpenSwitchHID(hub)) {
+                LookAgainAtChangedPorts(hub, controller);
                 zp::CloseHandle(controller);
                 ResumeParkedTimer();
             }

@@ -8,17 +8,30 @@
 #include "monitor/TickState.h"
 #include "view/CUSBView.h"
 
+namespace {
+
+constexpr bool IsPrinterKind(std::int32_t kind) { return kind == KindPrinter || kind == KindDefaultPrinter; }
+
+}  // namespace
+
 void CMainFrame::PresencePass(TickState& tick) {
     CSwitchApp& app = *app_;
-    CUSBDoc& doc = *document();
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t e = tick.A(i) & SwitchValues::kAttachedBit;
         const std::int32_t k = tick.D(i) & 0x0F;
         if (e == app.portPresent[i] && k == app.portKind[i]) continue;
+        const std::int32_t seenBefore = app.portPresent[i];
         app.portPresent[i] = e;
-        CPortRecord& record = doc.hubBox.ports[i];
 
         if (e != 0) {
+            // A printer replaced by another device while the port stayed attached (the
+            // kind another computer publishes changed): it went away like an unplugged
+            // one, default-printer marks and all, before the new device is recorded.
+            bool printerWent = false;
+            if (seenBefore == SwitchValues::kAttachedBit && !tick.SwitchedHere(i) && IsPrinterKind(app.portKind[i]) &&
+                !IsPrinterKind(k)) {
+                printerWent = ForgetPortDevice(i);
+            }
             app.portPending[i] = 0;
             if (tick.SwitchedHere(i)) {
                 IdentifyNewDevice(i, tick);
@@ -43,25 +56,33 @@ void CMainFrame::PresencePass(TickState& tick) {
                     app.portKind[i] = k;
                 }
             }
+            if (printerWent) CheckDefaultPrinter(tick.controller);
             portsChanged = 1;
             continue;
         }
 
         // Gone: the port and every slot showing it are emptied, and so is the switch's value.
-        bool printerWent = false;
-        if (record.kind == KindPrinter || record.kind == KindDefaultPrinter) {
-            record.defaultPrinter = 0;
-            if (CUSBView* view = activeView()) view->HideDeviceTip();
-            printerWent = true;
-        }
-        record.state = 0;
-        SetPortDevice(KindNone, i, {}, {}, 0, 0);
-        InvalidateRect(record.portRect);
-        ClearSlotsOfPort(i);
+        const bool printerWent = ForgetPortDevice(i);
         tick.WriteD(i, 0);
-        app.portKind[i] = 0;
-        app.portRedMark[i] = 0;
-        app.portPending[i] = -1;
         if (printerWent) CheckDefaultPrinter(tick.controller);
     }
+}
+
+bool CMainFrame::ForgetPortDevice(std::int32_t i) {
+    CSwitchApp& app = *app_;
+    CPortRecord& record = document()->hubBox.ports[i];
+    bool printerWent = false;
+    if (IsPrinterKind(record.kind)) {
+        record.defaultPrinter = 0;
+        if (CUSBView* view = activeView()) view->HideDeviceTip();
+        printerWent = true;
+    }
+    record.state = 0;
+    SetPortDevice(KindNone, i, {}, {}, 0, 0);
+    InvalidateRect(record.portRect);
+    ClearSlotsOfPort(i);
+    app.portKind[i] = 0;
+    app.portRedMark[i] = 0;
+    app.portPending[i] = -1;
+    return printerWent;
 }
