@@ -32,5 +32,12 @@ void CMainFrame::UnmarkDefaultPrinter() {
             ClearSlot(slot);
         }
     }
+    // A printer marked while no computer was connected stands assigned in the hub box
+    // with no tile showing it; it is unassigned again as well.
+    for (CPortRecord& port : doc->hubBox.ports) {
+        if (port.defaultPrinter == 0 || port.state != 2 || IsShownInSlot(port) != 0) continue;
+        port.state = 1;
+        port.defaultPrinter = 0;
+    }
     InvalidateAll();
 }

@@ -66,6 +66,7 @@ void CMainFrame::OnTimer(std::int32_t timerId) {
     const std::int32_t b = tick.b();
     CUSBDoc& doc = *document();
 
+    bool titleStepRan = false;
     if (app.hubLevel == 0 && refreshTitle != 0) {
         const std::string title = zp::res::LoadString(zp::res::kIdsTitlePcPort) + std::to_string(app.pcPortNo);
         RefreshPortDevices(controller, hub, tick.values);
@@ -74,6 +75,7 @@ void CMainFrame::OnTimer(std::int32_t timerId) {
         NameHostPC(b);
         refreshTitle = 0;
         notConnected = 0;
+        titleStepRan = true;
     }
 
     if (tick.M() != app.connectedMask) {
@@ -121,6 +123,10 @@ void CMainFrame::OnTimer(std::int32_t timerId) {
     }
 
     if (resyncRequested != 0) {
+        // The title step's refresh and default-printer check wrote to the switch: the
+        // resync fills and places from what it holds now, not from what it held before
+        // (a default-printer mark just withdrawn would come back).
+        if (titleStepRan && !tick.Read()) return;
         RefreshPortDevices(controller, hub, tick.values);
         RefreshPortPlacement(controller, tick.values);
         resyncRequested = 0;

@@ -35,6 +35,28 @@ void ExpectShowsTheSwitch(const WorldComputer& c, const zp::sim::Switch& sw) {
 
 class Convergence : public WorldTest {
 protected:
+    void Power(int pc, bool on) {
+        ASSERT_TRUE(world_.Edit([&](zp::sim::World& w, std::string& e) { return zp::sim::SetPower(w, pc, on, e); }));
+    }
+    // No window marks a default printer the switch does not hold (0x0C exactly).
+    void ExpectDefaultPrinterMarksAsTheSwitchSays() {
+        const zp::sim::Switch sw = world_.Load().switches[0];
+        int defaultPort = -1;
+        for (int i = 0; i < 4; ++i) {
+            if (sw.ports[i].deviceValue == SwitchValues::kDefaultPrinterValue) defaultPort = i;
+        }
+        for (auto& [pc, c] : computers_) {
+            SCOPED_TRACE("computer " + std::to_string(pc));
+            EXPECT_EQ(c.frame().defaultPrinterPort, defaultPort);
+            EXPECT_EQ(c.frame().defaultPrinterPortActive, defaultPort >= 0 ? 1 : 0);
+            for (int tile = 0; tile < 4; ++tile) {
+                for (int i = 0; i < 4; ++i) {
+                    if (i == defaultPort && c.doc().pcs[tile].connected != 0) continue;
+                    EXPECT_EQ(c.slot(tile, i).defaultPrinter, 0) << "tile " << tile << " slot " << i;
+                }
+            }
+        }
+    }
     void QuietTicks(int n = 3) {
         for (int t = 0; t < n; ++t) Tick();
     }
@@ -272,6 +294,66 @@ TEST_F(Convergence, AnOwnerIsNotErasedWhileNoComputerIsSelected) {
     EXPECT_EQ(DeviceValue(0), 0x47u);
     ExpectEveryWindowShowsTheSwitch();
     EXPECT_EQ(one.slot(1, 0).pictureKey, "BScanner");
+}
+
+// A device unplugged and another plugged into the same port between two ticks: the
+// attached bit never drops, but the computer that sees the port is told by its device
+// event and identifies the new device; a printer that goes this way takes its default
+// mark along on every computer.
+struct SwapCase {
+    const char* first;
+    int ticksWithFirst;
+};
+void PrintTo(const SwapCase& s, std::ostream* os) { *os << s.first << " for " << s.ticksWithFirst << " ticks"; }
+
+class SwappedDevice : public Convergence, public ::testing::WithParamInterface<SwapCase> {};
+
+TEST_P(SwappedDevice, ADeviceSwappedWithinOneTickIsNoticed) {
+    const SwapCase& swap = GetParam();
+    WorldComputer& one = Start(1);
+    Start(2);
+    Plug("3", swap.first);
+    for (int t = 0; t < swap.ticksWithFirst; ++t) Tick();
+    Unplug("3");
+    Plug("3", "keyboard");
+    world::DeviceChanged(one);
+    QuietTime();
+    EXPECT_EQ(DeviceValue(2), static_cast<std::uint32_t>(KindKeyboard));
+    for (auto& [pc, c] : computers_) {
+        SCOPED_TRACE(pc);
+        EXPECT_EQ(c.port(2).pictureKey, "BKeyboard");
+    }
+    ExpectEveryWindowShowsTheSwitch();
+    ExpectDefaultPrinterMarksAsTheSwitchSays();
+}
+
+INSTANTIATE_TEST_SUITE_P(Swaps, SwappedDevice,
+                         ::testing::Values(SwapCase{"scanner", 3}, SwapCase{"printer", 3}, SwapCase{"printer", 1}));
+
+// A printer becomes the default while computer 3 is on, a second printer is plugged
+// while it is off: when it comes back, its window must not keep the first printer as
+// the default the switch no longer holds.
+TEST_F(Convergence, NoGhostDefaultPrinterAfterPowerOn) {
+    for (int pc = 1; pc <= 4; ++pc) Start(pc);
+    Plug("2", "printer");
+    SwitchPort("4", 3);
+    QuietTime(3);
+    ASSERT_EQ(DeviceValue(1), 0x0Cu);
+
+    Power(3, false);
+    world::DeviceChanged(computer(3));
+    Plug("4", "printer-inkjet");
+    QuietTime(3);
+    Power(3, true);
+    world::DeviceChanged(computer(3));
+    QuietTime();
+    for (auto& [pc, c] : computers_) {
+        SCOPED_TRACE(pc);
+        EXPECT_EQ(c.frame().notConnected, 0);
+        for (int tile = 0; tile < 4; ++tile) EXPECT_EQ(c.doc().pcs[tile].connected, 1) << tile;
+    }
+    ExpectEveryWindowShowsTheSwitch();
+    ExpectDefaultPrinterMarksAsTheSwitchSays();
 }
 
 }  // namespace
