@@ -43,9 +43,9 @@ describe "$top_id" | tee "$out/windows.txt"
 xprop -id "$top_id" WM_NORMAL_HINTS | tee -a "$out/windows.txt"
 "$grab" "$out/top.png"
 
-(cd "$build/demo" && exec "$build/app/Zellport" 1 2 1,4) >"$out/cascaded.log" 2>&1 &
+(cd "$build/demo" && exec "$build/app/Zellport" 1 1 1,5) >"$out/cascaded.log" 2>&1 &
 cascaded=$!
-cascaded_id=$(window "USB Zellport - Hub Level: 1 Port No :3")
+cascaded_id=$(window "USB Zellport - Hub Level: 1 Port No :4")
 sleep 0.5
 describe "$cascaded_id" | tee -a "$out/windows.txt"
 "$grab" "$out/both.png"
