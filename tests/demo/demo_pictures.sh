@@ -10,8 +10,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY ZELLPORT_BUILD_DIR="$build" ZELLPORT_DEMO_SKIP_BUILD=1 ZELLPORT_DEMO_SHOTS_ONLY=1 \
-  ZELLPORT_DEMO_DIR="$work/demo" ZELLPORT_DEMO_SHOTS="$work/shots" "$root/scripts/demo" >"$work/out.txt" 2>&1 || status=$?
-[ "$status" -eq 0 ] || { cat "$work/out.txt" >&2; fail "the demo ended with $status"; }
+  ZELLPORT_DEMO_DIR="$work/demo" ZELLPORT_DEMO_SHOTS="$work/shots" "$root/scripts/demo" 2>&1 | tee "$work/out.txt" || status=$?
+[ "$status" -eq 0 ] || fail "the demo ended with $status"
 for pc in 1 2 3 4; do
   grep -q "^demo:   USB Zellport.*: display :[0-9]*\.$((pc - 1)) at .*picture $work/shots/demo-pc$pc.png" "$work/out.txt" \
     || { cat "$work/out.txt" >&2; fail "no window and picture of computer $pc"; }
