@@ -23,6 +23,7 @@ void CMainFrame::OwnerPass(TickState& tick) {
             continue;
         }
         tick.ownerTouched = 1;
+        if (app.portOwner[i] != o) tick.ownerChanged[i] = 1;
         std::int32_t keepOwner = 0;
         if (tick.kindShown == 1) app.portOwner[i] = -1;
         CPortRecord& record = doc.hubBox.ports[i];

@@ -35,8 +35,21 @@ void CMainFrame::SelectionPass(TickState& tick) {
         if (sel < 0) continue;
         // Looked at again on a later tick.
         if (releasePending != 0) continue;
-        if (switchPresent == nullptr || tick.kindShown == 1 || tick.ownerTouched == 1) {
+        if (switchPresent == nullptr) {
             app.portSelectedPC[i] = sel;
+            continue;
+        }
+        // A kind just shown or an owner just processed: the selection is recorded only
+        // when this port's own owner has just changed to a connected computer, whose
+        // tile the owner pass put the device in. Any other change is left for the next
+        // tick, which looks at it afresh; recording it would lose it for good, since
+        // every computer sees both changes in the same tick and none would ever follow
+        // the switch or take the device from a computer that is gone.
+        if (tick.kindShown == 1 || tick.ownerTouched == 1) {
+            const std::int32_t owner = SwitchValues::OwnerComputer(tick.D(i));
+            const bool placedByOwner = tick.ownerChanged[i] != 0 && owner >= 1 && owner <= 4 &&
+                                       doc.pcs[owner - 1].connected != 0;
+            if (placedByOwner) app.portSelectedPC[i] = sel;
             tick.ownerTouched = 0;
             continue;
         }

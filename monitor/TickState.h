@@ -46,4 +46,6 @@ public:
     std::int32_t kindShown = 0;
     std::int32_t ownerTouched = 0;
     std::int32_t anyAttached = 0;
+    // Per port: the owner pass found a new owner in its device value this tick.
+    std::int32_t ownerChanged[4] = {};
 };
