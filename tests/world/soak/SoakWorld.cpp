@@ -27,6 +27,9 @@ QPoint Centre(const Rect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.
 
 std::string Port(int port) { return std::to_string(port); }
 
+// The monitor's wake timer runs out after this many rounds of ticks.
+constexpr std::uint64_t kRoundsPerWake = CMainFrame::kMonitorWakeMs / CMainFrame::kMonitorTimerPeriodMs;
+
 // A job prints until the soak says the jobs are done, so that the clock plays no part.
 constexpr std::int64_t kPrintForever = std::int64_t{1} << 50;
 
@@ -120,7 +123,8 @@ std::string SoakWorld::CheckStep(const std::string& step, std::size_t handlesBef
             return step + ": port " + std::to_string(i + 1) + " lost its kind (" + std::to_string(before[i]) + " -> " +
                    std::to_string(now) + ") while its device stayed; " + SwitchText(w);
         }
-        if ((now & 0x0F) != 0) unplugged_[i] = false;
+        // A kind written anew belongs to the device that is there now.
+        if ((before[i] & 0x0F) == 0 && (now & 0x0F) != 0) unplugged_[i] = false;
     }
     return {};
 }
@@ -131,6 +135,17 @@ std::string SoakWorld::TickOne(int pc) {
     c.app->mainFrame()->OnTimer(CMainFrame::kMonitorTimerId);
     ticks_ += 1;
     return {};
+}
+
+std::string SoakWorld::Wake() {
+    const std::size_t handles = zp::OpenHandleCount();
+    const std::array<std::uint32_t, 4> before = DeviceValues();
+    for (int pc = 1; pc <= 4; ++pc) {
+        Computer& c = pcs_[pc - 1];
+        if (c.app && c.app->mainFrame()->MonitorWakeArmed()) c.app->mainFrame()->OnMonitorWake();
+    }
+    DeliverDeviceChanges();
+    return CheckStep("the monitors' wake", handles, before);
 }
 
 std::string SoakWorld::Gesture(const Event& e) {
@@ -191,6 +206,9 @@ std::string SoakWorld::Apply(const Event& e) {
             DeliverDeviceChanges();
             if (failure.empty()) failure = CheckStep("tick on computer " + std::to_string(pc), h, b);
         }
+        // A round is one timer period: a monitor that parked itself wakes when its
+        // single-shot wake timer would.
+        if (failure.empty() && ++rounds_ % kRoundsPerWake == 0) failure = Wake();
         break;
     case Op::Drag:
     case Op::RMark:

@@ -48,6 +48,7 @@ private:
     void CloseProgram(int pc);
     std::string TickOne(int pc);
     std::string Gesture(const Event& event);
+    std::string Wake();
     // A world edit as zellport-sim makes it; a refused one changes nothing.
     template <class F>
     void Edit(F change);
@@ -63,6 +64,7 @@ private:
     std::array<bool, 4> unplugged_{};
     std::size_t handlesAtStart_ = 0;
     std::uint64_t ticks_ = 0;
+    std::uint64_t rounds_ = 0;  // rounds of ticks on every computer
 };
 
 struct Outcome {
