@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QThread>
+#include <QTimer>
 
 #include <signal.h>
 #include <sys/socket.h>
@@ -24,6 +25,14 @@ constexpr int kAnswerTimeoutMs = 2000;
 constexpr int kConnectAttempts = 20;
 constexpr int kRetryDelayMs = 100;
 constexpr int kHashDigits = 24;
+// What one client may hold of the instance: a few connections at a time, each for a short
+// while to send its one line of a few bytes.
+constexpr int kMaxClients = 8;
+constexpr int kLineDeadlineMs = 2000;
+constexpr qint64 kMaxLineBytes = 64;
+// How often the instance makes sure it still listens (the server stops when an accept
+// fails, and anybody of this user may remove the socket file).
+constexpr int kListenCheckMs = 1000;
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -108,15 +117,33 @@ SingleInstance::Outcome SingleInstance::Claim() {
         if (lock->error() != QLockFile::LockFailedError) return Outcome::Failed;
         return AskFirstToRaise() ? Outcome::RaisedOther : Outcome::Failed;
     }
-    // Holding the lock, any socket left behind is stale.
-    QLocalServer::removeServer(path);
-    auto server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path)) return Outcome::Failed;
-    QObject::connect(server.get(), &QLocalServer::newConnection, this, [this] { Answer(); });
     lock_ = std::move(lock);
-    server_ = std::move(server);
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    QObject::connect(server_.get(), &QLocalServer::newConnection, this, [this] { Answer(); });
+    if (!Listen()) {
+        Release();
+        return Outcome::Failed;
+    }
+    listenCheck_ = std::make_unique<QTimer>();
+    QObject::connect(listenCheck_.get(), &QTimer::timeout, this, [this] { KeepListening(); });
+    listenCheck_->start(kListenCheckMs);
     return Outcome::First;
+}
+
+// Holding the lock, any socket left at the path is stale (or ours, gone deaf).
+bool SingleInstance::Listen() {
+    const QString path = QString::fromStdString(path_);
+    server_->close();
+    QLocalServer::removeServer(path);
+    return server_->listen(path);
+}
+
+// A later start must always find the instance it would raise: a server that stopped, or a
+// socket file that went, is put back.
+void SingleInstance::KeepListening() {
+    if (!server_ || (server_->isListening() && IsOwnSocket(path_))) return;
+    Listen();
 }
 
 bool SingleInstance::RaiseRunning(const std::string& identity) {
@@ -135,6 +162,7 @@ bool SingleInstance::RaiseRunning(const std::string& identity) {
 }
 
 void SingleInstance::Release() {
+    listenCheck_.reset();
     if (server_) {
         server_->close();
         server_.reset();
@@ -171,30 +199,53 @@ bool SingleInstance::AskFirstToRaise() {
 
 void SingleInstance::Answer() {
     while (QLocalSocket* socket = server_ ? server_->nextPendingConnection() : nullptr) {
-        // Only this user may bring the window forward.
-        if (!PeerIsThisUser(socket->socketDescriptor())) {
+        // Only this user may bring the window forward, and only a few at a time: more
+        // are closed at once, so no client can use up the descriptors the server needs.
+        if (clients_ >= kMaxClients || !PeerIsThisUser(socket->socketDescriptor())) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        ++clients_;
+        QObject::connect(socket, &QObject::destroyed, this, [this] { --clients_; });
+        // Qt reads no more than a line's worth; the rest waits in the kernel's buffer.
+        socket->setReadBufferSize(kMaxLineBytes + 1);
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(kLineDeadlineMs, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
         // A request sent while this instance was still starting is already waiting; it
         // comes in as any other.
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { Serve(socket); });
+        if (socket->bytesAvailable() > 0) Serve(socket);
     }
 }
 
+// One line per connection: the answer goes out and the connection ends, so a client that
+// sends requests without end and never reads the answers holds nothing.
 void SingleInstance::Serve(QLocalSocket* socket) {
-    while (socket->canReadLine()) {
-        QByteArray line = socket->readLine(64).trimmed();
+    if (socket->canReadLine()) {
+        const QByteArray line = socket->readLine(kMaxLineBytes + 1).trimmed();
         if (line == "raise") {
-            if (onRaise) onRaise();
+            RequestRaise();
             socket->write("ok\n");
-            socket->flush();
         }
+        socket->disconnectFromServer();
+        return;
     }
     // A client that sends a long line without an end is cut off.
-    if (socket->bytesAvailable() > 64) socket->disconnectFromServer();
+    if (socket->bytesAvailable() > kMaxLineBytes) socket->abort();
+}
+
+// However many requests arrive at once, the window is raised once for them.
+void SingleInstance::RequestRaise() {
+    if (raisePending_) return;
+    raisePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        raisePending_ = false;
+        if (onRaise) onRaise();
+    });
 }
 
 }  // namespace zp::ui

@@ -10,6 +10,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -53,13 +54,19 @@ public:
 
 private:
     bool AskFirstToRaise();
+    bool Listen();
+    void KeepListening();
     void Answer();
     void Serve(QLocalSocket* socket);
+    void RequestRaise();
 
     std::string identity_;
     std::string path_;
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<QTimer> listenCheck_;
+    int clients_ = 0;  // connections being served
+    bool raisePending_ = false;
 };
 
 }  // namespace zp::ui
