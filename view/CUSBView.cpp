@@ -21,6 +21,8 @@ CUSBView::CUSBView(CMainFrame* mainFrame, CUSBDoc* document, QWidget* parent)
 // The gestures and the accessibility are the view's children and go after it: nothing
 // calls into them from here on.
 CUSBView::~CUSBView() {
+    if (viewGone) viewGone();
+    viewGone = nullptr;
     shownChanged = nullptr;
     keyboard = nullptr;
 }

@@ -134,6 +134,9 @@ public:
     // Called once the event loop turns after repaints were asked for: whatever the
     // picture will show anew, the accessibility tells too.
     std::function<void()> shownChanged;
+    // Called from the view's destructor, while this part of it still stands: Qt deletes
+    // the accessibility only once the widget part goes.
+    std::function<void()> viewGone;
 
     // Paints from the frame layer and the picture cache (off: everything drawn afresh,
     // which must give the same pixels).

@@ -26,6 +26,7 @@ public:
     ViewElement element() const;
     void addChild(ElementAccessible* child) { children_.push_back(child); }
     void setParent(QAccessibleInterface* parent) { parent_ = parent; }
+    void ViewGone() { view_ = nullptr; }
 
     bool isValid() const override;
     QObject* object() const override { return nullptr; }

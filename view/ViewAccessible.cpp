@@ -44,11 +44,15 @@ ViewAccessible::ViewAccessible(CUSBView* view) : QAccessibleWidget(view, QAccess
     for (std::int32_t k = 0; k < 4; ++k) hubBox->addChild(make(Node::Port, 0, k, hubBox));
     top_.push_back(hubBox);
     view->accessible = this;
+    view->viewGone = [this] { ViewGone(); };
     AnnounceChanges();  // nothing is told yet: this only takes what is shown as told
 }
 
 ViewAccessible::~ViewAccessible() {
-    if (view_ != nullptr && view_->accessible == this) view_->accessible = nullptr;
+    if (view_ != nullptr && view_->accessible == this) {
+        view_->accessible = nullptr;
+        view_->viewGone = nullptr;
+    }
     for (ElementAccessible* e : all_) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(e));
 }
 
@@ -62,9 +66,14 @@ void ViewAccessible::InstallFactory() {
 
 ViewAccessible* ViewAccessible::Of(CUSBView* view) { return view != nullptr ? view->accessible : nullptr; }
 
+void ViewAccessible::ViewGone() {
+    view_ = nullptr;
+    for (ElementAccessible* e : all_) e->ViewGone();
+}
+
 // After the elements, the name box while one is open over a label.
 int ViewAccessible::childCount() const {
-    const bool edit = view_->renameEdit != nullptr && view_->renameEdit->isVisible();
+    const bool edit = view_ != nullptr && view_->renameEdit != nullptr && view_->renameEdit->isVisible();
     return int(top_.size()) + (edit ? 1 : 0);
 }
 
@@ -134,7 +143,7 @@ void ViewAccessible::AnnounceChanges() {
 }
 
 void ViewAccessible::AnnounceFocus(const ViewElement& element) {
-    if (view_->hasFocus()) {
+    if (view_ != nullptr && view_->hasFocus()) {
         if (QAccessibleInterface* node = focusChild() != nullptr ? focusChild() : NodeOf(element)) {
             QAccessibleEvent event(node, QAccessible::Focus);
             QAccessible::updateAccessibility(&event);

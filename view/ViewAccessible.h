@@ -39,6 +39,8 @@ public:
     void AnnounceChanges();
     // The focus mark moved onto element (announced only while the view has the focus).
     void AnnounceFocus(const ViewElement& element);
+    // The view's own destructor has run: nothing here may reach it any more.
+    void ViewGone();
 
 private:
     struct Told {
