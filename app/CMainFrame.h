@@ -137,6 +137,9 @@ public:
     // The default USB printer.
     std::int32_t CountPrinterPorts(std::int32_t& index);
     void CheckDefaultPrinter(zp::Handle controller);
+    // The switch holds a plain printer's kind for the port this computer shows as the
+    // default printer: another computer withdrew the default, and this one follows.
+    void DefaultPrinterWithdrawn(std::int32_t port);
     void MarkDefaultPrinter(std::int32_t port);
     void UnmarkDefaultPrinter();
     // buffer receives at most 255 characters.

@@ -4,10 +4,31 @@
 #include "app/CSwitchApp.h"
 #include "model/CUSBDoc.h"
 #include "model/DeviceKind.h"
+#include "hubctl/SwitchReading.h"
+#include "hubctl/ZellportHID.h"
+#include "model/SwitchValues.h"
 #include "view/CUSBView.h"
 
 namespace {
 constexpr bool IsOlderFamily(std::int32_t family) { return family == 10 || family == 20; }
+
+// Printers the switch holds (kind 9 or 12 on an attached port) that the picture does not
+// show as printers yet: a port later in the same pass, or one published since this
+// computer last looked. 0 when the switch cannot be read.
+std::int32_t PrintersOnlyTheSwitchShows(zp::Handle controller, const CUSBDoc& doc) {
+    HubFeatures values{};
+    if (GetDEDOruFeatures(controller, &values) != 1) return 0;
+    const SwitchReading reading(values);
+    std::int32_t count = 0;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        const std::int32_t kind = SwitchValues::KindBits(reading.D(i));
+        const auto& key = doc.hubBox.ports[i].pictureKey;
+        if (SwitchValues::DeviceAttached(reading.A(i)) && (kind == KindPrinter || kind == KindDefaultPrinter) &&
+            key != "BPrinter" && key != "RPrinter")
+            ++count;
+    }
+    return count;
+}
 }  // namespace
 
 void CMainFrame::CheckDefaultPrinter(zp::Handle controller) {
@@ -24,7 +45,9 @@ void CMainFrame::CheckDefaultPrinter(zp::Handle controller) {
         claimCount = 0;
         return;
     }
-    const std::int32_t n = printerPortCount;
+    // Two printers must never both be taken for the only one: what the switch already
+    // says about ports this picture has not caught up with counts too.
+    const std::int32_t n = printerPortCount + PrintersOnlyTheSwitchShows(controller, *doc);
     if (n == 1) {
         app_->printerCount = 1;
         printerPortCount = 0;
@@ -74,4 +97,13 @@ void CMainFrame::CheckDefaultPrinter(zp::Handle controller) {
     } else if (claimCount > 0) {
         claimCount = 0;
     }
+}
+
+void CMainFrame::DefaultPrinterWithdrawn(std::int32_t port) {
+    if (!app_ || defaultPrinterPortActive == 0 || defaultPrinterPort != port) return;
+    defaultPrinterPortActive = 0;
+    app_->words().watcherEnabled = 0;
+    claimCount = 0;
+    defaultPrinterPort = -1;
+    // The marks go with the next check, which every caller makes at once.
 }

@@ -48,6 +48,7 @@ std::int32_t CMainFrame::IdentifyNewDevice(std::int32_t port, TickState& tick) {
                 defaultMarked = 1;
             }
         } else {
+            DefaultPrinterWithdrawn(port);
             check = 1;
         }
     }
@@ -70,6 +71,11 @@ std::int32_t CMainFrame::IdentifyNewDevice(std::int32_t port, TickState& tick) {
         InvalidateAll();
     }
     if (stateBefore == 0 || stateBefore == 1) InvalidateRect(record.portRect);
-    if (check == 1) CheckDefaultPrinter(tick.controller);
+    if (check == 1) {
+        CheckDefaultPrinter(tick.controller);
+        // A printer the choice did not make the default is published as a printer: the
+        // other computers count it, and do not make another printer the only one again.
+        if (defaultPrinterPort != port && (tick.D(port) & 0x0F) != KindPrinter) tick.WriteD(port, KindPrinter | hi);
+    }
     return 1;
 }

@@ -40,6 +40,7 @@ void CMainFrame::PresencePass(TickState& tick) {
             } else {
                 ShowPublishedDevice(i, k, tick.D(i), tick.hub, tick.A(i));
                 if (k == KindPrinter) {
+                    DefaultPrinterWithdrawn(i);
                     CheckDefaultPrinter(tick.controller);
                     app.portKind[i] = k;
                 } else if (k == KindDefaultPrinter) {
