@@ -12,9 +12,12 @@ status=0
 env -u DISPLAY -u WAYLAND_DISPLAY ZELLPORT_BUILD_DIR="$build" ZELLPORT_DEMO_SKIP_BUILD=1 ZELLPORT_DEMO_SHOTS_ONLY=1 \
   ZELLPORT_DEMO_DIR="$work/demo" ZELLPORT_DEMO_SHOTS="$work/shots" "$root/scripts/demo" 2>&1 | tee "$work/out.txt" || status=$?
 [ "$status" -eq 0 ] || fail "the demo ended with $status"
+# Computers 1-3 name their root port in the title; computer 4 finds no switch.
 for pc in 1 2 3 4; do
-  grep -q "^demo:   USB Zellport.*: display :[0-9]*\.$((pc - 1)) at .*picture $work/shots/demo-pc$pc.png" "$work/out.txt" \
-    || { cat "$work/out.txt" >&2; fail "no window and picture of computer $pc"; }
+  title="USB Zellport - PC Port No: $pc"
+  [ "$pc" -ne 4 ] || title="USB Zellport"
+  grep -q "^demo:   $title: display :[0-9]*\.$((pc - 1)) at .*picture $work/shots/demo-pc$pc.png" "$work/out.txt" \
+    || { cat "$work/out.txt" >&2; fail "no window titled '$title' and its picture for computer $pc"; }
 done
 grep -q "^demo:   USB Zellport - Hub Level: 1 .*picture $work/shots/demo-cascade.png" "$work/out.txt" \
   || { cat "$work/out.txt" >&2; fail "no window and picture of the cascaded switch"; }
