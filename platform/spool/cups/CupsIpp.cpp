@@ -115,6 +115,8 @@ void Connection::Drop() {
 
 void AbandonRequestsWhen(const std::atomic<bool>* flag) { abandonFlag = flag; }
 
+bool PasswordWasRefused() { return passwordNoted; }
+
 std::string PrinterUri(const std::string& name) {
     char uri[HTTP_MAX_URI];
     if (name.empty())

@@ -49,6 +49,9 @@ private:
 };
 using SharedConnection = std::shared_ptr<Connection>;
 
+// Whether a server asked this process for a password (and was refused).
+bool PasswordWasRefused();
+
 // While the flag is set, the requests of the calling thread give up at their next wait
 // (a thread that is to end does not sit out a slow server). Null: none.
 void AbandonRequestsWhen(const std::atomic<bool>* flag);

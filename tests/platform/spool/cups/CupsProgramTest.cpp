@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app/SimAppFixture.h"
@@ -154,6 +155,49 @@ TEST_F(CupsProgram, AJobOnADefaultQueueThatIsNoUsbQueueSignalsNothing) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_EQ(a.mainFrame()->DefaultPrinterHasJobs(), 0);
+}
+
+// The default changes while the watcher runs, first on the server (an operator's
+// lpadmin -d), then in the user's lpoptions (another program's lpoptions -d): each time
+// the watcher follows the new default's queue, and a job on the old one signals nothing.
+TEST_F(CupsProgram, TheWatcherFollowsAChangeOfTheDefault) {
+    cupsd.SetUsbMode("ACME1", "offline");
+    cupsd.SetUsbMode("BRAVO2", "offline");
+    ASSERT_EQ(cupsd.Tool({"lpadmin", "-d", "Acme_LaserJet_1000"}), 0);
+    CSwitchApp& a = Start();
+    ASSERT_TRUE(started);
+    a.words().watcherEnabled = 1;
+    {
+        auto scope = a.EnterBackends();
+        a.mainFrame()->StartPrintWatcher();
+    }
+    const auto within = [](std::chrono::milliseconds limit, const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!condition() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+        return condition();
+    };
+    const auto follows = [&](const std::string& queue) {
+        return within(3000ms, [&] { return a.spoolerThread().DefaultName().value_or("") == queue; });
+    };
+    const auto signalled = [&](std::chrono::milliseconds limit) {
+        return within(limit, [&] { return a.words().spoolState == 1 || a.words().spoolState == 2; });
+    };
+    ASSERT_TRUE(follows("Acme_LaserJet_1000"));
+    ASSERT_TRUE(Settle());
+
+    ASSERT_EQ(cupsd.Tool({"lpadmin", "-d", "Bravo_InkJet_200"}), 0);
+    EXPECT_TRUE(follows("Bravo_InkJet_200"));
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", cupsd.Document()}), 0);
+    EXPECT_FALSE(signalled(1500ms));
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Bravo_InkJet_200", "-o", "raw", cupsd.Document()}), 0);
+    EXPECT_TRUE(signalled(2500ms));
+
+    ASSERT_EQ(cupsd.Tool({"cancel", "-a", "Bravo_InkJet_200"}), 0);
+    ASSERT_EQ(cupsd.Tool({"lpoptions", "-d", "A_File_Acme"}), 0);
+    EXPECT_TRUE(follows("A_File_Acme"));
+    EXPECT_TRUE(within(3000ms, [&] { return a.words().spoolState == 0; }));
+    EXPECT_EQ(a.words().watcherRunning, 1);
 }
 
 TEST_F(CupsProgram, ResumingBringsAStoppedDefaultQueueBackAndItsJobPrints) {

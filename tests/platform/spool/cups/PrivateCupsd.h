@@ -41,6 +41,7 @@ public:
     // The client's HOME, where a user's lpoptions go.
     static std::string ClientHome();
     const std::string& socketPath() const { return socket_; }
+    pid_t pid() const { return pid_; }
     std::string ErrorLogTail() const;
 
     // What a private scheduler must never change: the system's /etc/cups (names, sizes,

@@ -1,7 +1,9 @@
 # The CUPS backend against a private scheduler that each test starts (Debian: cups).
 add_executable(cups_spool_tests
   ${CMAKE_CURRENT_LIST_DIR}/PrivateCupsd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HostileServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CupsSpoolerTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CupsBoundsTest.cpp
 )
 zellport_target(cups_spool_tests)
 find_package(Cups REQUIRED)
