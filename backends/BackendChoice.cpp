@@ -32,6 +32,7 @@ std::optional<BackendSettings> BackendChoice::SettingsFromEnvironment(std::strin
             return std::nullopt;
         }
         s.noSpooler = choice == "none";
+        s.cupsOnSim = choice == "cups";
     }
     const char* world = std::getenv("ZELLPORT_SIM");
     if (!world || !*world) return s;
@@ -53,6 +54,11 @@ BackendChoice::BackendChoice(const BackendSettings& settings)
     if (simulated()) {
         parts_->sim = std::make_unique<sim::SimComputer>(settings_.simWorld, settings_.simPc);
         chosen = parts_->sim->backends(chosen);
+        // Asked for by name: the simulated switch with a real print server behind it.
+        if (settings_.cupsOnSim) {
+            parts_->spooler = std::make_unique<spool::cups::CupsSpooler>();
+            chosen.spooler = parts_->spooler.get();
+        }
     } else {
         parts_->host = std::make_unique<usb::SysfsHost>();
         parts_->database = std::make_unique<usb::SysfsDeviceDatabase>(*parts_->host);

@@ -18,6 +18,7 @@ struct BackendSettings {
     std::string simWorld;   // empty: the Linux backends
     int simPc = 1;          // 1..4
     bool noSpooler = false; // Linux: no print system at all instead of CUPS
+    bool cupsOnSim = false; // the simulator's USB side with the CUPS server's spooler
 };
 
 class BackendChoice {
