@@ -3,6 +3,9 @@
 // even when no device event reached the program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -93,6 +96,20 @@ TEST_F(KeptTree, AnUnchangedEventNumberAnswersFromWhatWasRead) {
     EXPECT_EQ(StatusOfPort3(), PortNoDevice);
     SetSeqnum("101");
     EXPECT_EQ(StatusOfPort3(), PortDevice);
+}
+
+TEST_F(KeptTree, AFifoInTheEventNumbersPlaceIsNotWaitedFor) {
+    hub_.reset();
+    fs::remove(root_ / "kernel" / "uevent_seqnum");
+    ASSERT_EQ(::mkfifo((root_ / "kernel" / "uevent_seqnum").c_str(), 0644), 0);
+    ::alarm(10);  // a wait on the FIFO ends the test here
+    Install(root_);
+    std::int32_t ports = 0;
+    hub_.reset(InitializeAndGetPorts(&ports, 0));
+    ASSERT_TRUE(hub_);
+    Plug();
+    EXPECT_EQ(StatusOfPort3(), PortDevice) << "nothing is kept without a number";
+    ::alarm(0);
 }
 
 }  // namespace

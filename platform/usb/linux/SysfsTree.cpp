@@ -26,7 +26,9 @@ std::string BytesKey(const std::string& file, std::size_t limit) {
 }  // namespace
 
 SysfsTree::SysfsTree(fs::path root) : root_(std::move(root)), devicesDir_(UsbDevicesDir(root_).string()) {
-    seqnumFd_ = ::open((root_ / "kernel" / "uevent_seqnum").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Non-blocking: a FIFO in the number's place would otherwise hold the open for ever.
+    seqnumFd_ = ::open((root_ / "kernel" / "uevent_seqnum").c_str(),
+                       O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     seqnum_ = ReadSeqnum();
     if (!seqnum_ && seqnumFd_ >= 0) {
         ::close(seqnumFd_);
