@@ -50,7 +50,7 @@ inline void Drag(WorldComputer& c, QPoint from, QPoint to) {
     QTest::mouseMove(&view, to);
     QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
 }
-inline void RightClick(WorldComputer& c, QPoint at) { QTest::mousePress(&LaidOutView(c), Qt::RightButton, {}, at); }
+inline void RightClick(WorldComputer& c, QPoint at) { QTest::mouseClick(&LaidOutView(c), Qt::RightButton, {}, at); }
 
 // A change of this computer's USB tree, as its device events report it.
 inline void DeviceChanged(WorldComputer& c) { c.frame().WindowProc(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0); }

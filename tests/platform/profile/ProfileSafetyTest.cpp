@@ -44,6 +44,24 @@ protected:
     }
 };
 
+// Another program creates the file after the writer found none and before it creates
+// one: that file is the other program's, and the write reports the change instead of
+// putting its own text in that file's place.
+TEST_F(ProfileSafety, AFileThatAppearsBetweenTheCheckAndTheCreateIsLeftUntouched) {
+    const std::optional<zp::profile::WriteTarget> target = zp::profile::ResolveWriteTarget(path);
+    ASSERT_TRUE(target);
+    ASSERT_FALSE(target->exists);
+    const std::string theirs = "[Other]\nkey=theirs\n";
+    WriteText(theirs);
+    const zp::profile::WriteResult result = zp::profile::WriteProfileTarget(
+        *target, [](const std::string&) { return std::optional<std::string>("[Level0]\nCPU0=Desk\n"); });
+    EXPECT_EQ(result, zp::profile::WriteResult::Moved);
+    EXPECT_EQ(ReadText(), theirs);
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+}
+
 TEST_F(ProfileSafety, WriteKeepsOwnerGroupModeAndOtherNames) {
     SKIP_UNLESS_OTHER_USER_POSSIBLE();
     const uid_t me = ::geteuid();
