@@ -45,7 +45,9 @@ void CMainFrame::OwnerPass(TickState& tick) {
                 SetPortDevice(found.kind, i, name.view(), key.view(), 2, found.status);
             } else {
                 if (record.statusCode == PortSwitchHub) name = zp::res::StringView(zp::res::kIdsAppName);
-                SetPortDevice(::NormaliseKind(k), i, name.view(), key.view(), 2, record.statusCode);
+                // A device given an owner before anybody identified it is still a device.
+                SetPortDevice(::NormaliseKind(k == KindNone ? KindGeneric : k), i, name.view(), key.view(), 2,
+                              record.statusCode);
             }
             AssignPortToPC(i, SwitchValues::OwnerBits(tick.D(i)));
             // The hub box shows no R mark.
