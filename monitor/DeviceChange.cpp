@@ -37,6 +37,10 @@ void CMainFrame::OnDeviceChange(std::uintptr_t wParam) {
             }
         } else if (switchPresent == nullptr) {
             ArmMonitorWake();
+        } else {
+            // The switch took no write: what changed below it is looked at by the next
+            // tick that reaches it, through the resync.
+            resyncRequested = 1;
         }
         zp::CloseHandle(controller);
         zp::CloseHandle(hub);

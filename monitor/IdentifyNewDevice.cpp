@@ -23,6 +23,10 @@ std::int32_t CMainFrame::IdentifyNewDevice(std::int32_t port, TickState& tick) {
 
     CPortRecord& record = document()->hubBox.ports[port];
     const std::int32_t hi = tick.D(port) & 0xF0;
+    // A kind the switch did not take is published again: the next tick looks at the port anew.
+    const auto Publish = [&](std::int32_t value) {
+        if (!tick.WriteD(port, value)) app.portPresent[port] = -1;
+    };
     std::int32_t defaultMarked = 0;
     std::int32_t check = 0;
 
@@ -55,12 +59,12 @@ std::int32_t CMainFrame::IdentifyNewDevice(std::int32_t port, TickState& tick) {
 
     if (app.portKind[port] == 0) {
         // First identification here; a printer is published by the default-printer choice.
-        if (found.kind != KindPrinter && found.kind != KindDefaultPrinter) tick.WriteD(port, found.kind | hi);
+        if (found.kind != KindPrinter && found.kind != KindDefaultPrinter) Publish(found.kind | hi);
         app.portKind[port] = found.kind == KindGeneric ? -1 : found.kind;
     } else {
         // A known kind is not replaced by the generic one.
         if (found.kind == KindGeneric) return 1;
-        tick.WriteD(port, found.kind | hi);
+        Publish(found.kind | hi);
         app.portKind[port] = found.kind;
     }
 
@@ -75,7 +79,7 @@ std::int32_t CMainFrame::IdentifyNewDevice(std::int32_t port, TickState& tick) {
         CheckDefaultPrinter(tick.controller);
         // A printer the choice did not make the default is published as a printer: the
         // other computers count it, and do not make another printer the only one again.
-        if (defaultPrinterPort != port && (tick.D(port) & 0x0F) != KindPrinter) tick.WriteD(port, KindPrinter | hi);
+        if (defaultPrinterPort != port && (tick.D(port) & 0x0F) != KindPrinter) Publish(KindPrinter | hi);
     }
     return 1;
 }

@@ -28,9 +28,12 @@ public:
     bool SwitchedHere(std::int32_t i) const { return SwitchValues::SwitchedToThisComputer(A(i)); }
 
     // Writes a device value to port i and keeps it as D(i) for the rest of the tick.
-    void WriteD(std::int32_t i, std::int32_t value) {
-        SetDEDOruFeatures(controller, SwitchValues::DeviceUsage(i), value);
+    // Writes a device value and keeps it for the rest of the tick; false when the switch
+    // did not take it.
+    bool WriteD(std::int32_t i, std::int32_t value) {
+        const bool written = SetDEDOruFeatures(controller, SwitchValues::DeviceUsage(i), value) == 1;
         values.entries[4 + (i & 3)].value = static_cast<std::uint32_t>(value);
+        return written;
     }
     // Reads the switch into a zeroed record; false when the read failed (zeros left).
     bool Read() {
