@@ -83,14 +83,16 @@ std::string WrongSwitchValue(const World& world, const std::array<bool, 4>& runn
         if (!expected) continue;
         const bool printer = *expected == KindPrinter;
         const bool kindRight = kind == static_cast<std::uint32_t>(*expected) || (printer && kind == KindDefaultPrinter);
-        // Only the computer the port is switched to can identify the device.
-        if (!kindRight && !(kind == 0 && !watched(p.switchedTo))) return what + "the kind does not match the " + p.preset;
+        // Only the computer the port is switched to can identify the device; without it
+        // the switch keeps whatever kind it last heard of.
+        if (!kindRight && watched(p.switchedTo)) return what + "the kind does not match the " + p.preset;
         if (kind == KindDefaultPrinter) {
             ++defaults;
             if (d != KindDefaultPrinter) return what + "the default printer carries an owner or R mark";
         }
-        // An owner that went away keeps the port until it comes back and gives it up.
-        if (owner != 0 && static_cast<int>(owner) != p.switchedTo) return what + "its owner is not the computer it is switched to";
+        // Only a running program corrects an owner left behind by a switch press.
+        if (anyWatching && owner != 0 && static_cast<int>(owner) != p.switchedTo)
+            return what + "its owner is not the computer it is switched to";
     }
     if (defaults > 1) return "more than one default printer";
     return {};
@@ -131,11 +133,13 @@ std::string WrongPicture(int pc, const CSwitchApp& app, const World& world) {
         }
         if (i == defaultPort) {
             if (port.state != 2) return where + "the default printer is not shown as placed";
+            // A tile of a computer that is not connected shows no device whatever its
+            // slots hold; it keeps its default mark for when the computer is back.
             for (int t = 0; t < 4; ++t) {
                 const CSlotRecord& slot = doc.pcs[t].slots[i];
                 const bool shows = slot.portIndex == i;
-                if (shows != (doc.pcs[t].connected != 0))
-                    return where + "the default printer " + (shows ? "shows" : "is missing") + " in the tile of computer " + std::to_string(t + 1);
+                if (doc.pcs[t].connected != 0 && !shows)
+                    return where + "the default printer is missing in the tile of computer " + std::to_string(t + 1);
                 if (shows && slot.pictureKey != "BPrinter") return where + "the default printer shows as " + slot.pictureKey.str();
             }
             continue;
