@@ -1,14 +1,8 @@
 #include "model/Classification.h"
 
-#include <array>
 #include <string>
 
 namespace {
-
-// Keyword order decides between names that hold several: position + 1 is the kind.
-constexpr std::array<std::string_view, 10> kKeywords = {
-    "Audio", "Mouse", "Keyboard", "Joystick", "Hub", "Storage", "Scan", "Camera", "Printer", "Ethernet",
-};
 
 std::string UpperAscii(std::string_view text) {
     std::string upper(text);
@@ -40,20 +34,13 @@ DeviceKind ClassifyImaging(std::int32_t subtype) {
 
 DeviceKind ClassifyByName(std::string_view name, zp::FixedString<21>& pictureKey) {
     const std::string upperName = UpperAscii(name);
-    for (std::size_t i = 0; i < kKeywords.size(); ++i) {
-        if (upperName.find(UpperAscii(kKeywords[i])) == std::string::npos) continue;
-        const std::string_view keyword = kKeywords[i];
-        if (keyword == "Scan") {
-            pictureKey = "BScanner";
-        } else {
-            std::string key = "B";
-            key.append(keyword);
-            pictureKey = key;
-        }
-        return NormaliseKind(static_cast<std::int32_t>(i) + 1);
+    for (const KindFacts& kind : kKinds) {
+        if (kind.nameKeyword.empty()) continue;
+        if (upperName.find(UpperAscii(kind.nameKeyword)) == std::string::npos) continue;
+        pictureKey = kind.pictureKey;
+        return kind.code;
     }
-    pictureKey = "BGeneric";
-    return KindGeneric;
+    return WithKindKey(KindGeneric, pictureKey);
 }
 
 DeviceKind ClassifyDevice(std::span<const std::uint8_t, 3> classBytes, std::int32_t subtype,

@@ -1,9 +1,13 @@
 // The device kinds: the code the program writes into the low four bits of a port's
-// device value, so every computer on the switch shows the same kind.
+// device value, so every computer on the switch shows the same kind. The table below
+// is the one place a kind is written; everything else reads it.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/FixedString.h"
@@ -24,8 +28,54 @@ enum DeviceKind : std::int32_t {
     KindDefaultPrinter = 12,
 };
 
-// Codes 0 to 10 and 12 stand for themselves; anything else is a generic device.
-DeviceKind NormaliseKind(std::int32_t code);
+struct KindFacts {
+    DeviceKind code;
+    std::string_view pictureKey;   // the base ("B") picture
+    std::string_view displayName;  // blanks included; empty for KindNone, which leaves names alone
+    std::string_view nameKeyword;  // found in a device's own name; empty when the name never gives the kind
+    std::string_view word;         // how the tools name the kind
+};
+
+// Indexed by code. Keywords are tried in table order, so a name holding several gives
+// the kind written first.
+inline constexpr KindFacts kKinds[] = {
+    {KindNone, "", "", "", "none"},
+    {KindAudio, "BAudio", " USB Speaker ", "Audio", "audio"},
+    {KindMouse, "BMouse", " USB Mouse ", "Mouse", "mouse"},
+    {KindKeyboard, "BKeyboard", " USB Keyboard ", "Keyboard", "keyboard"},
+    {KindJoystick, "BJoystick", " USB Gaming Device ", "Joystick", "joystick"},
+    {KindHub, "BHub", " USB Hub ", "Hub", "hub"},
+    {KindStorage, "BStorage", " USB Mass Storage Device ", "Storage", "storage"},
+    {KindScanner, "BScanner", " USB Scanner ", "Scan", "scanner"},
+    {KindCamera, "BCamera", " USB Camera ", "Camera", "camera"},
+    {KindPrinter, "BPrinter", "USB Printer", "Printer", "printer"},
+    {KindEthernet, "BEthernet", " USB Ethernet ", "Ethernet", "ethernet"},
+    {KindGeneric, "BGeneric", "USB Generic Device", "", "generic"},
+    {KindDefaultPrinter, "BPrinter", "USB Printer", "", "default printer"},
+};
+
+inline constexpr std::size_t kKindCount = std::size(kKinds);
+
+constexpr bool KindsAreInCodeOrder() {
+    for (std::size_t i = 0; i < kKindCount; ++i)
+        if (kKinds[i].code != static_cast<std::int32_t>(i)) return false;
+    return true;
+}
+static_assert(KindsAreInCodeOrder(), "kKinds is indexed by kind code");
+// The device value keeps the kind in four bits.
+static_assert(kKindCount <= 16, "a kind code must fit the device value's kind bits");
+
+constexpr bool IsKnownKind(std::int32_t code) {
+    return code >= 0 && static_cast<std::size_t>(code) < kKindCount;
+}
+
+// The kind's facts, or none outside the table.
+constexpr const KindFacts* FindKind(std::int32_t code) { return IsKnownKind(code) ? &kKinds[code] : nullptr; }
+
+// Known codes stand for themselves; anything else is a generic device.
+constexpr DeviceKind NormaliseKind(std::int32_t code) {
+    return IsKnownKind(code) ? static_cast<DeviceKind>(code) : KindGeneric;
+}
 
 // The kind's display name, blanks included; none for KindNone and for codes outside
 // the table, whose callers keep the text they have.
@@ -33,6 +83,13 @@ std::optional<std::string_view> KindDisplayNameText(std::int32_t kind);
 
 // The kind's base ("B") picture key; empty for KindNone, none outside the table.
 std::optional<std::string_view> KindPictureKeyText(std::int32_t kind);
+
+// How the tools name a kind; "unknown kind" outside the table.
+std::string_view KindWord(std::int32_t kind);
+
+// The label under a dragged device without a name of its own: "USB " and the picture
+// key without its first letter, the generic kind by its display name.
+std::string KindDragLabel(std::string_view pictureKey);
 
 // Write the texts above into the caller's field, leaving it alone where there is none.
 template <std::size_t N>

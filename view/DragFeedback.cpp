@@ -8,6 +8,7 @@
 
 #include "model/CPortRecord.h"
 #include "model/CSlotRecord.h"
+#include "model/DeviceKind.h"
 #include "platform/gdi/DeviceContext.h"
 #include "view/ViewFonts.h"
 
@@ -18,14 +19,11 @@ namespace gdi = zp::gdi;
 constexpr gdi::ColorRef kPictureKey = gdi::Rgb(0, 255, 0);
 constexpr gdi::ColorRef kLabelColour = gdi::Rgb(255, 255, 170);
 
-// The device's own name, else one made from its picture key.
+// The device's own name, else the kind's label made from its picture key.
 template <std::size_t N, std::size_t M>
 std::string DragLabel(const zp::FixedString<N>& deviceName, const zp::FixedString<M>& pictureKey) {
     if (!deviceName.empty()) return deviceName.str();
-    const std::string_view key = pictureKey.view();
-    const std::string_view rest = key.empty() ? key : key.substr(1);
-    if (rest == "Generic") return "USB Generic Device";
-    return "USB " + std::string(rest);
+    return KindDragLabel(pictureKey.view());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/DeviceKind.h"
 #include "sim/ComputerTree.h"
 #include "sim/Firmware.h"
 #include "sim/StateFile.h"
@@ -13,12 +14,7 @@ namespace {
 
 using nlohmann::json;
 
-const char* KindLabel(std::uint32_t kind) {
-    static const char* const labels[] = {"none",    "audio",   "mouse",    "keyboard", "joystick",
-                                         "hub",     "storage", "scanner",  "camera",   "printer",
-                                         "ethernet", "generic", "default printer"};
-    return kind < 13 ? labels[kind] : "unknown kind";
-}
+std::string KindLabel(std::uint32_t kind) { return std::string(KindWord(static_cast<std::int32_t>(kind))); }
 
 std::string Hex(std::uint32_t v, int digits) {
     char text[16];

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/Classification.h"
+#include "tests/support/ExpectedKindsAndPictures.h"
 
 namespace {
 
@@ -119,32 +120,44 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"", KindGeneric, "BGeneric"}),
     NameCaseName);
 
+constexpr std::int32_t kUnknownKind = zp::expected::kFirstUnknownKind;
+
 TEST(DeviceKindTest, NormaliseKindKeepsKnownCodesOnly) {
-    for (std::int32_t code = 0; code <= 10; ++code) EXPECT_EQ(NormaliseKind(code), code);
-    EXPECT_EQ(NormaliseKind(12), KindDefaultPrinter);
-    for (std::int32_t code : {-1, 11, 13, 15, 16, 255, INT32_MIN, INT32_MAX}) {
+    for (const auto& kind : zp::expected::kKinds) EXPECT_EQ(NormaliseKind(kind.code), kind.code);
+    for (std::int32_t code : {-1, kUnknownKind, 15, 16, 255, INT32_MIN, INT32_MAX}) {
         EXPECT_EQ(NormaliseKind(code), KindGeneric) << code;
     }
 }
 
-TEST(DeviceKindTest, DisplayNamesKeepTheirBlanks) {
-    const std::pair<std::int32_t, const char*> expected[] = {
-        {1, " USB Speaker "},  {2, " USB Mouse "},   {3, " USB Keyboard "},
-        {4, " USB Gaming Device "}, {5, " USB Hub "}, {6, " USB Mass Storage Device "},
-        {7, " USB Scanner "},  {8, " USB Camera "},  {9, "USB Printer"},
-        {10, " USB Ethernet "}, {11, "USB Generic Device"}, {12, "USB Printer"},
-    };
-    for (const auto& [kind, text] : expected) {
-        zp::FixedString<255> name;
-        KindDisplayName(kind, name);
-        EXPECT_EQ(name, text) << kind;
+TEST(DeviceKindTest, EveryKindHasItsDisplayNameWithItsBlanksAndItsKey) {
+    for (const auto& kind : zp::expected::kKinds) {
+        zp::FixedString<255> name = "own name";
+        KindDisplayName(kind.code, name);
+        EXPECT_EQ(name, kind.displayName.empty() ? "own name" : kind.displayName) << kind.code;
+        zp::FixedString<21> key = "untouched";
+        KindPictureKey(kind.code, key);
+        EXPECT_EQ(key, kind.pictureKey) << kind.code;
+    }
+}
+
+// A name holding a kind's keyword anywhere, in any case, gives that kind.
+TEST(DeviceKindTest, EveryKeywordGivesItsKind) {
+    for (const auto& kind : zp::expected::kKinds) {
+        if (kind.nameKeyword.empty()) continue;
+        std::string lower(kind.nameKeyword);
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const std::string& name : {"Quillon " + lower + " 2", std::string(kind.nameKeyword)}) {
+            zp::FixedString<21> key;
+            EXPECT_EQ(ClassifyByName(name, key), kind.code) << name;
+            EXPECT_EQ(key, kind.pictureKey) << name;
+        }
     }
 }
 
 TEST(DeviceKindTest, TextsOutsideTheTableLeaveTheBufferAlone) {
     zp::FixedString<255> name = "own name";
     zp::FixedString<21> key = "BMouse";
-    for (std::int32_t kind : {-1, 13, 100}) {
+    for (std::int32_t kind : {-1, kUnknownKind, 100}) {
         KindDisplayName(kind, name);
         KindPictureKey(kind, key);
     }
