@@ -1,4 +1,4 @@
-// The application-wide list that maps picture keys to bitmap resources 130 to 161.
+// The application-wide list that maps picture keys to bitmap resources (model/PictureTable.h).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@ struct PictureList {
     std::vector<PictureEntry> entries;
 };
 
-// Fills the list with the 32 fixed keys in resource order (130 upward). A second
+// Fills the list with the picture table's keyed pictures, in table order. A second
 // call rebuilds it rather than growing it.
 void BuildPictureList(PictureList& list);
 

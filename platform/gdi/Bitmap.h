@@ -7,11 +7,13 @@
 
 #include <QImage>
 
+#include "platform/gdi/BitmapIds.h"
+
 namespace zp::gdi {
 
 class Bitmap {
 public:
-    // The embedded bitmap with this resource id (130-161, 179, 180, 189, 191);
+    // The embedded bitmap <id>.bmp (the ids are those of the picture table);
     // none when there is no such resource or it cannot be decoded.
     static std::optional<Bitmap> LoadResource(std::int32_t id);
 
@@ -32,11 +34,5 @@ private:
     std::int32_t bitsPerPixel_ = 24;
     std::int32_t resourceId_ = 0;
 };
-
-// Resource ids drawn by id rather than through the picture list.
-inline constexpr std::int32_t kBitmapGreyHub = 179;
-inline constexpr std::int32_t kBitmapBlueHub = 180;
-inline constexpr std::int32_t kBitmapDragPrinter = 189;
-inline constexpr std::int32_t kBitmapBackdrop = 191;
 
 }  // namespace zp::gdi

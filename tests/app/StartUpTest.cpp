@@ -13,6 +13,7 @@
 #include "app/AppFixture.h"
 #include "app/CMainFrame.h"
 #include "model/CUSBDoc.h"
+#include "tests/support/ExpectedKindsAndPictures.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ TEST_F(StartUp, WithoutASwitchTheWindowOpensEmpty) {
     ASSERT_TRUE(a.iniPath.has_value());
     EXPECT_EQ(*a.iniPath, (dir / "Zellport.ini").string());
     EXPECT_FALSE(std::filesystem::exists(dir / "Zellport.ini")) << "start-up never writes the file";
-    EXPECT_EQ(a.pictureList.entries.size(), 32u);
+    EXPECT_EQ(a.pictureList.entries.size(), zp::expected::KeyedPictureCount());
     for (const auto& pc : a.document()->pcs) EXPECT_EQ(pc.slots[0].portIndex, -1);
 }
 

@@ -1,22 +1,25 @@
 #include <gtest/gtest.h>
 
 #include "model/PictureList.h"
+#include "tests/support/ExpectedKindsAndPictures.h"
 
 namespace {
 
 TEST(PictureListTest, HoldsTheFixedKeysInResourceOrder) {
     PictureList list;
     BuildPictureList(list);
-    ASSERT_EQ(list.entries.size(), 32u);
-    for (std::size_t i = 0; i < list.entries.size(); ++i) {
-        EXPECT_EQ(list.entries[i].resourceId, 130 + static_cast<std::int32_t>(i));
+    ASSERT_EQ(list.entries.size(), zp::expected::KeyedPictureCount());
+    std::size_t position = 0;
+    for (const auto& picture : zp::expected::kPictures) {
+        if (picture.key.empty()) {  // drawn by id: never in the list
+            for (const PictureEntry& entry : list.entries) EXPECT_NE(entry.resourceId, picture.id);
+            continue;
+        }
+        EXPECT_EQ(list.entries[position].key, picture.key) << position;
+        EXPECT_EQ(list.entries[position].resourceId, picture.id) << position;
+        EXPECT_EQ(FindPicture(list, picture.key), picture.id) << picture.key;
+        ++position;
     }
-    const std::pair<const char*, std::int32_t> samples[] = {
-        {"DCPU1", 130}, {"DCPUPORT", 134}, {"BCamera", 135}, {"REthernet", 138}, {"ECPU1", 139},
-        {"ECPU4", 142}, {"DPORT", 143},    {"BGeneric", 146}, {"RHub", 151},     {"BPrinter", 152},
-        {"RKeyboard", 155}, {"BScanner", 158}, {"RAudio", 161},
-    };
-    for (const auto& [key, id] : samples) EXPECT_EQ(FindPicture(list, key), id) << key;
 }
 
 TEST(PictureListTest, FindPictureMatchesWholeKeyExactly) {
@@ -32,7 +35,7 @@ TEST(PictureListTest, RebuildingDoesNotGrowTheList) {
     PictureList list;
     BuildPictureList(list);
     BuildPictureList(list);
-    EXPECT_EQ(list.entries.size(), 32u);
+    EXPECT_EQ(list.entries.size(), zp::expected::KeyedPictureCount());
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DeviceContext.h"
+#include "tests/support/ExpectedKindsAndPictures.h"
 #include "tests/view/PixelProbe.h"
 #include "tests/view/RenderFixture.h"
 #include "view/CNameEdit.h"
@@ -120,12 +122,11 @@ TEST_F(RenderedState, HubBoxShowsTheDefaultPrinterOnlyWhileActive) {
 
 // Every device picture's green square comes out white on the view, at both sizes.
 TEST_F(RenderedState, GreenCornersComeOutWhite) {
-    const char* keys[] = {"BCamera", "RCamera", "BEthernet", "REthernet", "BMouse", "RMouse", "BGeneric",
-                          "RGeneric", "BJoystick", "RJoystick", "BHub", "RHub", "BPrinter", "RPrinter",
-                          "BKeyboard", "RKeyboard", "BStorage", "RStorage", "BScanner", "RScanner",
-                          "BAudio", "RAudio", "DPORT", "DCPUPORT"};
+    std::vector<std::string> keys;
+    for (const auto& picture : zp::expected::kPictures)
+        if (picture.look == zp::expected::Look::Disc && !picture.key.empty()) keys.emplace_back(picture.key);
     for (const auto& [width, height] : {std::pair{800, 500}, std::pair{1920, 1080}}) {
-        for (const char* key : keys) {
+        for (const std::string& key : keys) {
             ShowInHubBox(doc(), 2, key, 1);
             const QImage image = Render(width, height);
             const Rect& r = doc().hubBox.ports[2].portRect;

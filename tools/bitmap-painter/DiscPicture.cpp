@@ -45,18 +45,18 @@ QImage PaintDiscPicture(const PictureRecipe& recipe) {
         QPainter p(&big);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(Qt::NoPen);
-        p.setBrush(recipe.colour);
+        p.setBrush(recipe.colour());
         p.drawEllipse(disc.centre, disc.radius, disc.radius);
         // A thin darker rim gives the disc an edge on the white view.
         const double rim = 0.9 * kSupersample;
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(Darker(recipe.colour, 0.86), rim));
+        p.setPen(QPen(Darker(recipe.colour(), 0.86), rim));
         p.drawEllipse(disc.centre, disc.radius - rim / 2, disc.radius - rim / 2);
 
         p.translate(disc.centre);
         const double unit = disc.radius * 0.64;
         p.scale(unit, unit);
-        DrawSymbol(p, recipe.subject, recipe.colour);
+        DrawSymbol(p, recipe.subject, recipe.colour());
     }
 
     // How much of each final pixel the disc covers.

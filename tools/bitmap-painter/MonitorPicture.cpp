@@ -32,7 +32,7 @@ QImage PaintMonitorPicture(const PictureRecipe& recipe) {
     p.scale(s * recipe.width / 72.0, s * recipe.height / 72.0);  // drawn on a 72 x 72 grid
     p.setPen(Qt::NoPen);
 
-    const QColor ink = recipe.colour;
+    const QColor ink = recipe.colour();
     const QColor shade = Mix(ink, Qt::black, 0.18);
     const QColor screen = Mix(ink, Qt::white, 0.9);
 

@@ -1,8 +1,9 @@
-// Every picture the program embeds: id, exact size, subject, colours and stored depth.
+// How each picture of the picture table is drawn: exact size, subject, colours and
+// stored depth, in the table's order.
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include <QColor>
 
@@ -30,19 +31,22 @@ struct PictureRecipe {
     std::int32_t width;
     std::int32_t height;
     Subject subject;
-    QColor colour;            // disc colour, or the monitor's drawing colour
+    QRgb rgb;                 // disc colour, or the monitor's drawing colour
     std::int32_t numeral = 0; // monitors: 1 to 4
     std::int32_t bitsPerPixel = 24;
+
+    QColor colour() const { return QColor::fromRgb(rgb); }
 };
 
 // The colours the pictures are drawn in.
-QColor DiscBlue();
-QColor DiscRed();
-QColor DiscGrey();
-QColor MonitorBlue();
-QColor MonitorGrey();
-QColor KeyGreen();
+inline constexpr QRgb kDiscBlue = qRgb(99, 190, 231);
+inline constexpr QRgb kDiscRed = qRgb(222, 36, 49);
+inline constexpr QRgb kDiscGrey = qRgb(198, 195, 198);
+inline constexpr QRgb kMonitorBlue = qRgb(35, 106, 168);
+inline constexpr QRgb kMonitorGrey = qRgb(204, 204, 204);
+inline constexpr QRgb kBackdropWhite = qRgb(255, 255, 255);
+inline QColor KeyGreen() { return QColor(0, 255, 0); }
 
-const std::vector<PictureRecipe>& Catalogue();
+std::span<const PictureRecipe> Catalogue();
 
 }  // namespace zp::tools

@@ -47,16 +47,16 @@ QImage PaintProgramIcon(int size) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.scale(big / 64.0, big / 64.0);
     p.setPen(Qt::NoPen);
-    p.setBrush(MonitorBlue());
+    p.setBrush(QColor::fromRgb(kMonitorBlue));
     p.drawRoundedRect(s.tile, s.tileRadius, s.tileRadius);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(DiscBlue(), s.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(QColor::fromRgb(kDiscBlue), s.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(Links(s));
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     for (const QRectF& c : s.computers) p.drawRoundedRect(c, 1.6, 1.6);
     p.drawRoundedRect(s.box, s.boxRadius, s.boxRadius);
-    p.setBrush(DiscBlue());
+    p.setBrush(QColor::fromRgb(kDiscBlue));
     for (const QPointF& port : s.ports) p.drawEllipse(port, s.portRadius, s.portRadius);
     p.end();
     // Averaging premultiplied pixels keeps the tile's edge clean against any background.
@@ -69,7 +69,7 @@ QString ProgramIconSvg() {
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">\n");
     svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" fill=\"%6\"/>\n")
                .arg(s.tile.x()).arg(s.tile.y()).arg(s.tile.width()).arg(s.tile.height()).arg(s.tileRadius)
-               .arg(Colour(MonitorBlue()));
+               .arg(Colour(QColor::fromRgb(kMonitorBlue)));
     QString d;
     const QPainterPath links = Links(s);
     for (int i = 0; i < links.elementCount(); ++i) {
@@ -78,7 +78,7 @@ QString ProgramIconSvg() {
     }
     svg += QStringLiteral("  <path d=\"%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"%3\" stroke-linecap=\"round\" "
                           "stroke-linejoin=\"round\"/>\n")
-               .arg(d.trimmed()).arg(Colour(DiscBlue())).arg(s.lineWidth);
+               .arg(d.trimmed()).arg(Colour(QColor::fromRgb(kDiscBlue))).arg(s.lineWidth);
     for (const QRectF& c : s.computers)
         svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"1.6\" fill=\"#ffffff\"/>\n")
                    .arg(c.x()).arg(c.y()).arg(c.width()).arg(c.height());
@@ -86,7 +86,7 @@ QString ProgramIconSvg() {
                .arg(s.box.x()).arg(s.box.y()).arg(s.box.width()).arg(s.box.height()).arg(s.boxRadius);
     for (const QPointF& port : s.ports)
         svg += QStringLiteral("  <circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"%4\"/>\n")
-                   .arg(port.x()).arg(port.y()).arg(s.portRadius).arg(Colour(DiscBlue()));
+                   .arg(port.x()).arg(port.y()).arg(s.portRadius).arg(Colour(QColor::fromRgb(kDiscBlue)));
     svg += QStringLiteral("</svg>\n");
     return svg;
 }

@@ -16,6 +16,7 @@
 #include "MonitorPicture.h"
 #include "PictureCatalogue.h"
 #include "ProgramIcon.h"
+#include "model/PictureTable.h"
 
 namespace {
 
@@ -66,11 +67,13 @@ int main(int argc, char** argv) {
     }
 
     std::map<int, QImage> painted;
-    for (const auto& recipe : zp::tools::Catalogue()) {
-        const QImage picture = Paint(recipe);
-        painted[recipe.id] = picture;
-        const QByteArray bmp = zp::tools::EncodeBmp(picture, recipe.bitsPerPixel, zp::tools::KeyGreen());
-        if (!WriteFile(QDir(out).filePath(QStringLiteral("%1.bmp").arg(recipe.id)), bmp)) return 1;
+    const auto recipes = zp::tools::Catalogue();
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        const QImage picture = Paint(recipes[i]);
+        painted[recipes[i].id] = picture;
+        const QByteArray bmp = zp::tools::EncodeBmp(picture, recipes[i].bitsPerPixel, zp::tools::KeyGreen());
+        const QString file = QString::fromLatin1(kPictures[i].file.data(), static_cast<qsizetype>(kPictures[i].file.size()));
+        if (!WriteFile(QDir(out).filePath(file), bmp)) return 1;
     }
     if (!sheet.isEmpty()) {
         const std::vector<QImage> pages = zp::tools::PaintContactSheets(painted);

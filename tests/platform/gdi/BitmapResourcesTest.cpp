@@ -2,32 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QColor>
 
 #include "ImageHelpers.h"
+#include "tests/support/ExpectedKindsAndPictures.h"
 
 namespace zp::gdi {
 namespace {
 
-struct ResourceCase {
-    int id;
-    int width;
-    int height;
-    int bitsPerPixel;
-};
-
-constexpr ResourceCase kResources[] = {
-    {130, 72, 72, 24}, {131, 72, 72, 24}, {132, 72, 72, 24}, {133, 72, 72, 24}, {134, 56, 55, 24},
-    {135, 53, 53, 24}, {136, 53, 52, 24}, {137, 56, 55, 24}, {138, 53, 53, 24}, {139, 72, 72, 24},
-    {140, 72, 72, 24}, {141, 72, 72, 24}, {142, 72, 72, 24}, {143, 56, 54, 24}, {144, 56, 54, 24},
-    {145, 53, 52, 24}, {146, 56, 55, 24}, {147, 53, 52, 24}, {148, 56, 55, 24}, {149, 53, 52, 24},
-    {150, 51, 52, 24}, {151, 53, 52, 24}, {152, 54, 54, 24}, {153, 53, 53, 24}, {154, 54, 53, 24},
-    {155, 53, 54, 24}, {156, 55, 56, 24}, {157, 53, 52, 24}, {158, 52, 52, 24}, {159, 53, 53, 24},
-    {160, 54, 53, 24}, {161, 53, 54, 24}, {179, 32, 32, 8},  {180, 51, 52, 24}, {189, 54, 54, 24},
-    {191, 71, 72, 4},
-};
-
-bool IsMonitor(int id) { return (id >= 130 && id <= 133) || (id >= 139 && id <= 142); }
+using zp::expected::Look;
+constexpr auto& kResources = zp::expected::kPictures;
 
 int CountOf(const QImage& image, QRgb colour) {
     int n = 0;
@@ -48,16 +34,22 @@ TEST(BitmapResources, EveryIdLoadsWithItsSizeAndDepth) {
 }
 
 TEST(BitmapResources, UnknownIdsLoadNothing) {
-    for (int id : {0, 129, 162, 178, 190, 192, -1}) EXPECT_FALSE(Bitmap::LoadResource(id).has_value()) << id;
+    // Next to every picture, and around the whole range.
+    std::vector<int> unknown = {0, -1, kResources[0].id - 1};
+    for (const auto& r : kResources) {
+        if (!zp::expected::IsPictureId(r.id + 1)) unknown.push_back(r.id + 1);
+        if (!zp::expected::IsPictureId(r.id - 1)) unknown.push_back(r.id - 1);
+    }
+    for (int id : unknown) EXPECT_FALSE(Bitmap::LoadResource(id).has_value()) << id;
 }
 
 TEST(BitmapResources, DevicePicturesAreDiscsOnTheKeyGreenAndMonitorsHaveNone) {
     const QRgb green = qRgb(0, 255, 0);
     for (const auto& r : kResources) {
-        if (r.id == kBitmapBackdrop) continue;
+        if (r.look == Look::Backdrop) continue;
         const QImage image = Bitmap::LoadResource(r.id)->image();
         const int w = image.width(), h = image.height();
-        if (IsMonitor(r.id)) {
+        if (r.look == Look::Monitor) {
             EXPECT_EQ(CountOf(image, green), 0) << r.id;
             EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255)) << r.id;
             continue;

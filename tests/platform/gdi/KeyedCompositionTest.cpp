@@ -3,6 +3,7 @@
 #include "ImageHelpers.h"
 #include "platform/gdi/BoxFilter.h"
 #include "platform/gdi/DeviceContext.h"
+#include "tests/support/ExpectedKindsAndPictures.h"
 
 namespace zp::gdi {
 namespace {
@@ -42,8 +43,9 @@ TEST(DrawKeyedBitmap, KeyPixelsBecomeWhiteWhateverTheSurfaceShowed) {
 }
 
 TEST(DrawKeyedBitmap, EqualsTheKeyReplacedByWhiteAndBoxStretchedForEveryDevicePicture) {
-    for (int id = 134; id <= 191; ++id) {
-        if ((id >= 139 && id <= 142) || (id > 161 && id != 179 && id != 180 && id != 189)) continue;
+    for (const auto& expected : zp::expected::kPictures) {
+        if (expected.look != zp::expected::Look::Disc) continue;
+        const int id = expected.id;
         const auto picture = Bitmap::LoadResource(id);
         ASSERT_TRUE(picture.has_value()) << id;
         QImage surface = Solid(60, 60, qRgb(10, 20, 30));
