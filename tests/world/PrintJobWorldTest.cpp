@@ -194,4 +194,33 @@ TEST_F(PrintJobWorld, ClosingTheWindowEndsTheWatcherWithinASecond) {
     EXPECT_LT(Clock::now() - closed, 1000ms);
 }
 
+// The system default printer of computer 2 changes while the program runs, to another
+// queue of the switch's printer: a job on the new default still brings the port there.
+TEST_F(PrintJobWorld, AJobOnANewSystemDefaultStillClaims) {
+    constexpr const char* kSecondQueue = "Tessaly Laser 1220 (draft)";
+    ASSERT_TRUE(world_.Edit([&](zp::sim::World& w, std::string&) {
+        std::vector<zp::sim::Printer>& printers = w.computer(2)->printers;
+        zp::sim::Printer second;
+        for (const zp::sim::Printer& p : printers) {
+            if (p.name == kQueue) second = p;
+        }
+        if (second.name.empty()) return false;
+        second.name = kSecondQueue;
+        second.jobs.clear();
+        for (zp::sim::Printer& p : printers) p.isDefault = false;
+        second.isDefault = true;
+        printers.push_back(second);
+        return true;
+    }));
+    ASSERT_TRUE(computer(2).app->spoolerThread().Settle());
+    Tick({2});
+    ASSERT_TRUE(computer(2).app->spoolerThread().Settle());
+    ASSERT_TRUE(world_.Edit([&](zp::sim::World& w, std::string& e) {
+        return zp::sim::QueuePrintJob(w, 2, kSecondQueue, "letter", e);
+    }));
+    ASSERT_TRUE(SignalledOn(2)) << "the watcher still follows the old default";
+    Tick({2});
+    EXPECT_EQ(SwitchedTo(0), 2);
+}
+
 }  // namespace
