@@ -9,7 +9,7 @@
 
 namespace zp::cli {
 
-class SwitchSession;
+class FoundSwitch;
 
 // The decoded values of one read; no handles are touched.
 nlohmann::json DecodeSwitchValues(const HubFeatures& values);

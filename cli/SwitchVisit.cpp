@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "cli/SwitchSession.h"
+#include "cli/FoundSwitch.h"
 
 namespace zp::cli {
 
@@ -13,15 +13,15 @@ int VisitSwitch(const WorldCheck& worldUsable, const SwitchWork& work, std::stri
         problem = why;
         return kCtlFailed;
     }
-    SwitchSession session;
+    FoundSwitch session;
     switch (session.outcome()) {
-    case SwitchSession::Outcome::NoSwitch:
+    case FoundSwitch::Outcome::NoSwitch:
         problem = "no switch found on this computer (host controllers 0-9 and every further one that answers searched)";
         return kCtlNoSwitch;
-    case SwitchSession::Outcome::NoController:
+    case FoundSwitch::Outcome::NoController:
         problem = session.controllerProblem();
         return kCtlNoController;
-    case SwitchSession::Outcome::Open:
+    case FoundSwitch::Outcome::Open:
         break;
     }
     OpenSwitch open;

@@ -188,7 +188,7 @@ std::vector<Preset> BuildPlugPresets() {
         all.push_back(p);
     }
     {
-        Preset p = Make("composite", "headset: audio and HID interfaces, with strings", Ids(0x7801, 1, 2, 0),
+        Preset p = Make("headset-speaker", "headset: audio and HID interfaces, with strings; shown as a speaker", Ids(0x7801, 1, 2, 0),
                         HeadsetConfig(true));
         English(p, {{1, "Corvo"}, {2, "Corvo Headset H30"}, {4, "Corvo Headset Audio"}});
         p.description = "USB Composite Device";
@@ -197,7 +197,7 @@ std::vector<Preset> BuildPlugPresets() {
         all.push_back(p);
     }
     {
-        Preset p = Make("composite-bare", "the same headset without any string descriptor",
+        Preset p = Make("headset-bare", "the same headset without any string descriptor; shown as a generic device",
                         Ids(0x7802, 0, 0, 0), HeadsetConfig(false));
         p.description = "USB Composite Device";
         p.reportDescriptor = HeadsetReportDescriptor();
@@ -255,6 +255,9 @@ const std::vector<Preset>& PlugPresets() {
 }
 
 const Preset* FindPreset(std::string_view name) {
+    // The names the headsets had before; world files may still hold them.
+    if (name == "composite") name = "headset-speaker";
+    if (name == "composite-bare") name = "headset-bare";
     for (const Preset& p : PlugPresets())
         if (p.name == name) return &p;
     return nullptr;

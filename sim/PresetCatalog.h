@@ -8,7 +8,8 @@
 
 namespace zp::sim {
 
-// Presets by the names zellport-sim accepts; "switch" is the cascaded switch.
+// Presets by the names zellport-sim accepts; "switch" is the cascaded switch. A former
+// name finds the preset under its present name.
 const std::vector<Preset>& PlugPresets();
 const Preset* FindPreset(std::string_view name);
 

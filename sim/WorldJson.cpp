@@ -170,6 +170,7 @@ World Parse(const json& d) {
                 port.preset = Get<std::string>(p, "device", pw);
                 const Preset* preset = FindPreset(port.preset);
                 if (!preset || preset->isSwitch) throw Invalid{pw + ": unknown device \"" + port.preset + "\""};
+                port.preset = preset->name;
             }
             if (p.contains("cascade")) port.cascade = static_cast<int>(Int(p, "cascade", pw, 1, 63));
             if (port.cascade >= 0 && !port.preset.empty()) throw Invalid{pw + ": a device and a switch at once"};

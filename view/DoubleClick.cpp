@@ -16,7 +16,7 @@
 #include "res/strings/StringTable.h"
 #include "usbtopo/USBZellport.h"
 #include "view/PictureKeys.h"
-#include "view/SwitchSession.h"
+#include "view/GestureSwitchHandles.h"
 
 using zp::view::IsPrinterKey;
 using zp::view::IsHubKey;
@@ -83,7 +83,7 @@ void CUSBView::ClaimDefaultPrinter(std::int32_t k) {
     if (WatcherNeedsTime(app->osFamily)) mainFrame_->StartPrintWatcher();
     mainFrame_->defaultPrinterPort = k;
     {
-        SwitchSession session(*app);
+        GestureSwitchHandles session(*app);
         if (session.IsOpen()) zp::switching::WriteDefaultPrinter(session.controller(), k);
         SetSystemDefaultPrinter(document_->hubBox.ports[k].deviceName);
     }

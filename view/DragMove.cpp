@@ -16,7 +16,7 @@
 #include "res/strings/StringTable.h"
 #include "view/KeyState.h"
 #include "view/PictureKeys.h"
-#include "view/SwitchSession.h"
+#include "view/GestureSwitchHandles.h"
 
 using zp::view::IsPrinterKey;
 
@@ -77,7 +77,7 @@ void CUSBView::StartSlotDrag(std::int32_t pc, std::int32_t slotIndex, QPoint poi
     if (IsPrinterKey(slot.pictureKey.view())) {
         bool busy = false;
         {
-            SwitchSession session(*app);
+            GestureSwitchHandles session(*app);
             HubFeatures values{};
             const std::int32_t i = slot.portIndex;
             if (session.IsOpen() && i >= 0 && i < 4 && GetDEDOruFeatures(session.controller(), &values) == 1) {

@@ -12,7 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "res/strings/StringTable.h"
 #include "view/PictureKeys.h"
-#include "view/SwitchSession.h"
+#include "view/GestureSwitchHandles.h"
 
 using zp::view::IsScannerKey;
 
@@ -80,7 +80,7 @@ void CUSBView::DropSlotOnPC(std::int32_t pc) {
 
     bool told = false;
     {
-        SwitchSession session(*app);
+        GestureSwitchHandles session(*app);
         told = session.IsOpen() && IsPortIndex(i) &&
                zp::switching::SendAssignRequest(session.controller(), i, pc) &&
                RecordOwner(session.controller(), pc) == 1;
@@ -119,7 +119,7 @@ void CUSBView::DropPortOnPC(std::int32_t pc) {
     // computer the device is not with.
     bool told = false;
     {
-        SwitchSession session(*app);
+        GestureSwitchHandles session(*app);
         told = session.IsOpen() && IsPortIndex(i) &&
                zp::switching::SendAssignRequest(session.controller(), i, pc) &&
                RecordOwner(session.controller(), pc) == 1;

@@ -9,7 +9,7 @@
 #include "model/CUSBDoc.h"
 #include "platform/gdi/DeviceContext.h"
 #include "usbtopo/USBZellport.h"
-#include "view/SwitchSession.h"
+#include "view/GestureSwitchHandles.h"
 
 void CUSBView::OnHover(QPoint point) {
     if (mainFrame_ == nullptr || document_ == nullptr || mainFrame_->defaultPrinterPortActive == 0) {
@@ -64,7 +64,7 @@ void CUSBView::OnHover(QPoint point) {
 void CUSBView::ArmDefaultPrinterTip(CPortRecord& port, std::int32_t portIndex) {
     CSwitchApp* app = mainFrame_->app();
     if (port.deviceName.empty() && app != nullptr) {
-        SwitchSession session(*app);
+        GestureSwitchHandles session(*app);
         if (session.hub() != nullptr) {
             std::int32_t status = portIndex + 2;
             std::int32_t type = 0;

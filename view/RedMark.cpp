@@ -11,7 +11,7 @@
 #include "model/SwitchValues.h"
 #include "monitor/SwitchActions.h"
 #include "platform/gdi/DeviceContext.h"
-#include "view/SwitchSession.h"
+#include "view/GestureSwitchHandles.h"
 
 void CUSBView::OnRButtonDown(std::uint32_t, QPoint point) {
     if (rightClickBusy != 0 || dragging != 0 || document_ == nullptr) return;
@@ -33,7 +33,7 @@ void CUSBView::ToggleRedMark(std::int32_t pc, std::int32_t slotIndex) {
 
     rightClickBusy = 1;
     {
-        SwitchSession session(*app, true);
+        GestureSwitchHandles session(*app, true);
         HubFeatures values{};
         const std::int32_t i = slot.portIndex;
         if (session.IsOpen() && GetDEDOruFeatures(session.controller(), &values) == 1 && i >= 0 && i < 4) {

@@ -112,8 +112,8 @@ TEST_F(LibrariesOnSim, EveryPresetReportsItsStatusClassTypeAndName) {
         {"speaker", PortDevice, 1, 1, 0, 0, "USB Audio Device", false},
         {"ethernet", PortDevice, 2, 0x0C, 7, 0, "USB Ethernet Adapter", false},
         {"hub", PortOtherHub, 9, 0, 0, 0, "Generic USB Hub", false},
-        {"composite", PortDevice, 1, 1, 0, 0, "USB Composite Device", false},
-        {"composite-bare", PortDevice, 3, 0, 0, 1, "USB Composite Device", true},
+        {"headset-speaker", PortDevice, 1, 1, 0, 0, "USB Composite Device", false},
+        {"headset-bare", PortDevice, 3, 0, 0, 1, "USB Composite Device", true},
         {"unknown", PortDevice, 0xFF, 0xFF, 0xFF, 0, "", false},
         {"switch", PortSwitchHub, 9, 0, 0, 0, "Generic USB Hub", true},
     };

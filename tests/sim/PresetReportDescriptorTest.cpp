@@ -18,8 +18,8 @@ TEST(PresetReportDescriptors, AreTheRecordedBytesOfRealDevices) {
         {"keyboard", "keyboard-046a-0011.bin"},
         {"mouse", "mouse-046d-c077.bin"},
         {"joystick", "joystick-046d-c283.bin"},
-        {"composite", "consumer-headset-046d-0a37.bin"},
-        {"composite-bare", "consumer-headset-046d-0a37.bin"},
+        {"headset-speaker", "consumer-headset-046d-0a37.bin"},
+        {"headset-bare", "consumer-headset-046d-0a37.bin"},
     };
     for (const auto& [preset, file] : cases) {
         SCOPED_TRACE(preset);

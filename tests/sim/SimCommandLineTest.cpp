@@ -121,6 +121,27 @@ TEST(SimCommandLine, NeedsAWorldThatExistsAndParses) {
     EXPECT_EQ(t.Load().computers.size(), 2u);
 }
 
+// The headsets' former names still plug and load, and are kept under the present names.
+TEST(SimCommandLine, FormerPresetNamesFindThePresentOnes) {
+    TempWorld t(2);
+    const char* w = t.path().c_str();
+    ASSERT_EQ(Sim({"plug", "1", "composite"}, w).code, kDone);
+    ASSERT_EQ(Sim({"plug", "2", "headset-bare"}, w).code, kDone);
+    EXPECT_EQ(t.Load().switches[0].ports[0].preset, "headset-speaker");
+
+    std::string text = Contents(t.path());
+    for (const auto& [now, before] : {std::pair{"\"headset-speaker\"", "\"composite\""},
+                                      std::pair{"\"headset-bare\"", "\"composite-bare\""}}) {
+        const std::size_t at = text.find(now);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, std::string_view(now).size(), before);
+    }
+    std::ofstream(t.path(), std::ios::binary | std::ios::trunc) << text;
+    const World loaded = t.Load();
+    EXPECT_EQ(loaded.switches[0].ports[0].preset, "headset-speaker");
+    EXPECT_EQ(loaded.switches[0].ports[1].preset, "headset-bare");
+}
+
 TEST(SimCommandLine, ShowJsonDecodesTheValuesAndWhatEachComputerSees) {
     TempWorld t(2);
     const char* w = t.path().c_str();

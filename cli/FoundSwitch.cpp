@@ -1,4 +1,4 @@
-#include "cli/SwitchSession.h"
+#include "cli/FoundSwitch.h"
 
 #include "cli/ControllerAccess.h"
 #include "usbtopo/HostControllerSearch.h"
@@ -6,17 +6,17 @@
 
 namespace zp::cli {
 
-SwitchSession::SwitchSession() {
+FoundSwitch::FoundSwitch() {
     Find();
     if (hub_) OpenController();
 }
 
-SwitchSession::~SwitchSession() {
+FoundSwitch::~FoundSwitch() {
     if (controller_) CloseHandle(controller_);
     if (hub_) CloseHandle(hub_);
 }
 
-void SwitchSession::Find() {
+void FoundSwitch::Find() {
     for (std::int32_t c = 0;; ++c) {
         std::int32_t count = 0;
         void* root = InitializeAndGetPorts(&count, c);
@@ -45,7 +45,7 @@ void SwitchSession::Find() {
     }
 }
 
-void SwitchSession::OpenController() {
+void FoundSwitch::OpenController() {
     std::int32_t status = 1, type = 0;
     std::uint8_t classBytes[3] = {};
     char name[256] = {};

@@ -1,6 +1,6 @@
-#include "view/SwitchSession.h"
+#include "view/GestureSwitchHandles.h"
 
-SwitchSession::SwitchSession(CSwitchApp& app, bool secondTry) : scope_(app.EnterBackends()) {
+GestureSwitchHandles::GestureSwitchHandles(CSwitchApp& app, bool secondTry) : scope_(app.EnterBackends()) {
     hub_ = app.OpenSwitch();
     if (hub_ == nullptr) return;
     controller_ = app.OpenSwitchHID(hub_);
@@ -8,7 +8,7 @@ SwitchSession::SwitchSession(CSwitchApp& app, bool secondTry) : scope_(app.Enter
 }
 
 // The controller first, then the hub it was found on.
-SwitchSession::~SwitchSession() {
+GestureSwitchHandles::~GestureSwitchHandles() {
     if (controller_ != nullptr) zp::CloseHandle(controller_);
     if (hub_ != nullptr) zp::CloseHandle(hub_);
 }

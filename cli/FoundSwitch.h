@@ -11,14 +11,14 @@
 
 namespace zp::cli {
 
-class SwitchSession {
+class FoundSwitch {
 public:
     enum class Outcome { Open, NoSwitch, NoController };
 
-    SwitchSession();
-    ~SwitchSession();
-    SwitchSession(const SwitchSession&) = delete;
-    SwitchSession& operator=(const SwitchSession&) = delete;
+    FoundSwitch();
+    ~FoundSwitch();
+    FoundSwitch(const FoundSwitch&) = delete;
+    FoundSwitch& operator=(const FoundSwitch&) = delete;
 
     Outcome outcome() const { return outcome_; }
     Handle hub() const { return hub_; }

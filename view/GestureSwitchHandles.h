@@ -6,13 +6,13 @@
 #include "platform/Backends.h"
 #include "platform/Handle.h"
 
-class SwitchSession {
+class GestureSwitchHandles {
 public:
     // secondTry: the controller is asked for again once when the first attempt fails.
-    explicit SwitchSession(CSwitchApp& app, bool secondTry = false);
-    ~SwitchSession();
-    SwitchSession(const SwitchSession&) = delete;
-    SwitchSession& operator=(const SwitchSession&) = delete;
+    explicit GestureSwitchHandles(CSwitchApp& app, bool secondTry = false);
+    ~GestureSwitchHandles();
+    GestureSwitchHandles(const GestureSwitchHandles&) = delete;
+    GestureSwitchHandles& operator=(const GestureSwitchHandles&) = delete;
 
     // Both handles are there.
     bool IsOpen() const { return hub_ != nullptr && controller_ != nullptr; }
