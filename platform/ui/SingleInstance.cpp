@@ -25,9 +25,9 @@ constexpr int kAnswerTimeoutMs = 2000;
 constexpr int kConnectAttempts = 20;
 constexpr int kRetryDelayMs = 100;
 constexpr int kHashDigits = 24;
-// What one client may hold of the instance: a few connections at a time, each for a short
-// while to send its one line of a few bytes.
-constexpr int kMaxClients = 8;
+// What clients may hold of the instance: a few connections waiting for their line at a
+// time, each for a short while, the line of a few bytes.
+constexpr std::size_t kMaxWaiting = 8;
 constexpr int kLineDeadlineMs = 2000;
 constexpr qint64 kMaxLineBytes = 64;
 // How often the instance makes sure it still listens (the server stops when an accept
@@ -199,33 +199,51 @@ bool SingleInstance::AskFirstToRaise() {
 
 void SingleInstance::Answer() {
     while (QLocalSocket* socket = server_ ? server_->nextPendingConnection() : nullptr) {
-        // Only this user may bring the window forward, and only a few at a time: more
-        // are closed at once, so no client can use up the descriptors the server needs.
-        if (clients_ >= kMaxClients || !PeerIsThisUser(socket->socketDescriptor())) {
+        // Only this user may bring the window forward.
+        if (!PeerIsThisUser(socket->socketDescriptor())) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        ++clients_;
-        QObject::connect(socket, &QObject::destroyed, this, [this] { --clients_; });
-        // Qt reads no more than a line's worth; the rest waits in the kernel's buffer.
+        // Qt reads no more than a line's worth; the rest stays in the kernel's buffer.
         socket->setReadBufferSize(kMaxLineBytes + 1);
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(kLineDeadlineMs, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        // A request sent while this instance was still starting is already waiting; it
-        // comes in as any other.
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { Serve(socket); });
-        if (socket->bytesAvailable() > 0) Serve(socket);
+        // A start sends its line as it connects: it is answered here, before any flood of
+        // connections behind it can take its place.
+        socket->waitForReadyRead(0);
+        if (socket->canReadLine() || socket->bytesAvailable() > kMaxLineBytes) {
+            Serve(socket);
+            continue;
+        }
+        Wait(socket);
     }
+}
+
+// Only a few connections wait for their line at a time, each for a short while: the one
+// that has waited longest makes room for a new one, so no client can use up the descriptors
+// the server needs, and a request still gets in. A request sent while this instance was
+// still starting is already waiting; it comes in as any other.
+void SingleInstance::Wait(QLocalSocket* socket) {
+    std::erase_if(waiting_, [](const QPointer<QLocalSocket>& s) { return s.isNull(); });
+    while (waiting_.size() >= kMaxWaiting) {
+        QPointer<QLocalSocket> oldest = waiting_.front();
+        waiting_.pop_front();
+        oldest->abort();
+        oldest->deleteLater();
+    }
+    waiting_.push_back(socket);
+    QTimer::singleShot(kLineDeadlineMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { Serve(socket); });
 }
 
 // One line per connection: the answer goes out and the connection ends, so a client that
 // sends requests without end and never reads the answers holds nothing.
 void SingleInstance::Serve(QLocalSocket* socket) {
     if (socket->canReadLine()) {
+        std::erase(waiting_, QPointer<QLocalSocket>(socket));
         const QByteArray line = socket->readLine(kMaxLineBytes + 1).trimmed();
         if (line == "raise") {
             RequestRaise();

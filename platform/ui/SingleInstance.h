@@ -10,8 +10,10 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +59,7 @@ private:
     bool Listen();
     void KeepListening();
     void Answer();
+    void Wait(QLocalSocket* socket);
     void Serve(QLocalSocket* socket);
     void RequestRaise();
 
@@ -65,7 +68,7 @@ private:
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QLocalServer> server_;
     std::unique_ptr<QTimer> listenCheck_;
-    int clients_ = 0;  // connections being served
+    std::deque<QPointer<QLocalSocket>> waiting_;  // for their line, the longest waiting first
     bool raisePending_ = false;
 };
 

@@ -201,11 +201,11 @@ std::optional<std::string> ReadWithin(int fd, int timeoutMs) {
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
-// Whether the instance at path answers a raise within a few seconds (its few places may
-// be taken for a moment).
-bool AnswersRaise(const std::string& path) {
+// Whether the instance at path answers a raise, at the first request or within a few
+// seconds.
+bool AnswersRaise(const std::string& path, bool atOnce = false) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
+    for (bool first = true; first || (!atOnce && std::chrono::steady_clock::now() < end); first = false) {
         const int fd = ConnectTo(path);
         if (fd < 0) return false;
         std::optional<std::string> answer;
@@ -268,6 +268,7 @@ TEST_F(SingleInstance, ConnectionFloodLeavesTheInstanceRaisable) {
     }
     EXPECT_EQ(idle.size(), 600u) << "the socket went away during the flood";
     EXPECT_LE(OpenDescriptorsOf(first.processId()), descriptorsBefore + 16);
+    EXPECT_TRUE(AnswersRaise(path, true)) << "a request gets in while the flood's connections wait";
 
     // Requests without end from a client that never reads: it is cut off.
     const int flooder = ConnectTo(path);
