@@ -5,6 +5,8 @@
 #include <QResizeEvent>
 #include <QTimer>
 
+#include <cmath>
+
 #include "platform/gdi/DeviceContext.h"
 #include "view/CNameEdit.h"
 #include "view/QtRect.h"
@@ -27,15 +29,22 @@ CUSBView::~CUSBView() {
     keyboard = nullptr;
 }
 
-// The surface always has the client size. A hidden widget gets its resize event only
-// when shown, so every user of the surface checks the size first.
+// The surface always has the client size, in the screen's device pixels: the layout and
+// every coordinate stay logical, the drawing has all the pixels the screen has. A hidden
+// widget gets its resize event only when shown, so every user of the surface checks the
+// size first.
 void CUSBView::EnsureSurface() {
     const QSize client = size().expandedTo(QSize(1, 1));
-    if (surface_.size() == client) return;
-    surface_ = QImage(client, QImage::Format_RGB32);
+    const double density = devicePixelRatioF();
+    const QSize device(int(std::lround(client.width() * density)), int(std::lround(client.height() * density)));
+    if (surface_.size() == device && surface_.devicePixelRatio() == density) return;
+    surface_ = QImage(device, QImage::Format_RGB32);
+    surface_.setDevicePixelRatio(density);
     surface_.fill(Qt::white);
-    invalid_ = QRegion(surface_.rect());
+    invalid_ = QRegion(SurfaceArea());
 }
+
+QRect CUSBView::SurfaceArea() const { return QRect(QPoint(0, 0), size().expandedTo(QSize(1, 1))); }
 
 QImage& CUSBView::surface() {
     EnsureSurface();
@@ -51,7 +60,7 @@ zp::view::DrawInputs CUSBView::drawInputs() const {
 
 void CUSBView::InvalidateRect(const Rect& rect) {
     EnsureSurface();
-    const QRect area = ToQRect(rect) & surface_.rect();
+    const QRect area = ToQRect(rect) & SurfaceArea();
     if (area.isEmpty()) return;
     invalid_ += area;
     update(area);
@@ -60,7 +69,7 @@ void CUSBView::InvalidateRect(const Rect& rect) {
 
 void CUSBView::InvalidateAll() {
     EnsureSurface();
-    invalid_ = QRegion(surface_.rect());
+    invalid_ = QRegion(SurfaceArea());
     update();
     NoteShownChange();
 }
@@ -100,12 +109,13 @@ void CUSBView::PaintInvalidated() {
     if (invalid_.isEmpty()) return;
     const QRegion area = invalid_;
     invalid_ = QRegion();
-    if (area.rectCount() == 1 && area.boundingRect() == surface_.rect()) {
+    if (area.rectCount() == 1 && area.boundingRect() == SurfaceArea()) {
         zp::gdi::DeviceContext dc(surface_);
         OnDraw(dc);
         return;
     }
     QImage scratch(surface_.size(), QImage::Format_RGB32);
+    scratch.setDevicePixelRatio(surface_.devicePixelRatio());
     {
         zp::gdi::DeviceContext dc(scratch);
         OnDraw(dc);
@@ -118,7 +128,10 @@ void CUSBView::PaintInvalidated() {
 void CUSBView::paintEvent(QPaintEvent* event) {
     PaintInvalidated();
     QPainter painter(this);
-    painter.drawImage(event->rect(), surface_, event->rect());
+    const QRect area = event->rect();
+    const double density = surface_.devicePixelRatio();
+    painter.drawImage(QRectF(area), surface_,
+                      QRectF(area.x() * density, area.y() * density, area.width() * density, area.height() * density));
     if (hasFocus() && !ToQRect(focusMark_).isEmpty()) DrawFocusMark(painter, ToQRect(focusMark_));
 }
 

@@ -190,6 +190,7 @@ private:
     void PaintInvalidated();
     void DrawGround(zp::gdi::DeviceContext& dc, const zp::view::ViewInputs& in, zp::view::DrawLayer layer);
     void EnsureSurface();
+    QRect SurfaceArea() const;  // the surface in logical pixels
     void NoteShownChange();
     static QRect FocusMarkArea(const QRect& element);
     static void DrawFocusMark(QPainter& painter, const QRect& element);

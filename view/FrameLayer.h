@@ -21,9 +21,9 @@ struct ViewInputs;
 
 class FrameLayer {
 public:
-    // The layer for this document and inputs at this client size, drawn by draw when what
-    // it shows has changed since the last call.
-    const QImage& For(const CUSBDoc& document, const ViewInputs& inputs, const Rect& client,
+    // The layer for this document and inputs at this client size and pixel density, drawn
+    // by draw when what it shows has changed since the last call.
+    const QImage& For(const CUSBDoc& document, const ViewInputs& inputs, const Rect& client, double density,
                       const std::function<void(QImage&)>& draw);
 
 private:
@@ -35,13 +35,14 @@ private:
     };
     struct Key {
         Rect client;
+        double density = 1.0;
         std::int32_t screenWidth = 0;
         std::int32_t notConnected = 0;
         std::array<Tile, 4> tiles;
         Rect boxRect;
         friend bool operator==(const Key&, const Key&) = default;
     };
-    static Key KeyOf(const CUSBDoc& document, const ViewInputs& inputs, const Rect& client);
+    static Key KeyOf(const CUSBDoc& document, const ViewInputs& inputs, const Rect& client, double density);
 
     QImage image_;
     Key key_;

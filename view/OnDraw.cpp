@@ -71,7 +71,7 @@ void CUSBView::OnDraw(gdi::DeviceContext& dc) {
     if (reusePictures && document_ != nullptr) {
         // The same pixels as drawing everything in order: the outlines never reach into
         // a picture, so they can lie under all of them at once.
-        const QImage& ground = frameLayer_.For(*document_, in, client, [&](QImage& image) {
+        const QImage& ground = frameLayer_.For(*document_, in, client, dc.scale(), [&](QImage& image) {
             gdi::DeviceContext layer(image);
             layer.SetStretchBltMode(gdi::StretchMode::Halftone);
             layer.SelectFont(zp::view::ViewFont(in.screenWidth));

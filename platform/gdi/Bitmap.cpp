@@ -8,9 +8,13 @@
 
 namespace zp::gdi {
 
-std::optional<Bitmap> Bitmap::LoadResource(std::int32_t id) {
+std::optional<Bitmap> Bitmap::LoadResource(std::int32_t id) { return LoadResource(id, 1); }
+
+std::optional<Bitmap> Bitmap::LoadResource(std::int32_t id, std::int32_t scale) {
+    if (scale != 1 && scale != 2) return std::nullopt;
     // Read straight from the embedded data; a view's picture cache keeps what it decoded.
-    const QResource resource(QStringLiteral(":/bitmaps/%1.bmp").arg(id));
+    const QResource resource(scale == 1 ? QStringLiteral(":/bitmaps/%1.bmp").arg(id)
+                                        : QStringLiteral(":/bitmaps/%1@2x.bmp").arg(id));
     if (!resource.isValid()) return std::nullopt;
     QByteArray unpacked;
     std::span<const std::uint8_t> bytes;
@@ -24,6 +28,7 @@ std::optional<Bitmap> Bitmap::LoadResource(std::int32_t id) {
     if (!decoded) return std::nullopt;
     Bitmap bitmap(decoded->image, decoded->bitsPerPixel);
     bitmap.resourceId_ = id;
+    bitmap.scale_ = scale;
     return bitmap;
 }
 

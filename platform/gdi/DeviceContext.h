@@ -1,8 +1,11 @@
 // The drawing surface of the view: GDI-like state (stretch mode, pen, brush, font, text
 // colours) and operations over a QImage that the caller owns and keeps alive. Every
 // operation opens its own short-lived QPainter, so the image may be read between calls.
-// Coordinates are image pixels, right and bottom exclusive; everything is clipped to the
-// image. Operations that answer bool answer false when they drew nothing because of bad
+// Coordinates are logical pixels, right and bottom exclusive: the image's pixels divided
+// by its device pixel ratio (1 for a plain image), so that on a dense screen the same
+// layout is drawn with more pixels: edges at the nearest device pixel, outlines and text
+// rasterised at the device's resolution, pictures from their twice-as-large drawing.
+// Everything is clipped to the image. Operations that answer bool answer false when they drew nothing because of bad
 // arguments (an empty source, a non-positive size) and then leave the image untouched.
 #pragma once
 
@@ -41,6 +44,10 @@ public:
     // The resource's picture, through the picture cache when there is one.
     std::optional<Bitmap> LoadBitmap(std::int32_t id) const;
     Rect ClientRect() const;
+    // Device pixels per logical pixel: the surface's device pixel ratio.
+    double scale() const { return scale_; }
+    // rect in the surface's own pixels (the identity at scale 1).
+    QRect DeviceRect(const Rect& rect) const;
     // Bounding box of every pixel written since construction or the last ResetTouched:
     // what a caller drawing "at once" has to update on screen.
     Rect Touched() const { return touched_; }
@@ -98,8 +105,15 @@ public:
 
 private:
     void touch(const Rect& rect);
+    std::int32_t ToDevice(std::int32_t v) const;
+    // Device-pixel copy and stretch, with the touched area taken back to logical pixels.
+    bool CopyPixels(const QRect& to, const QImage& source, QPoint from);
+    void touchDevice(const QRect& area);
+    // The twice-as-large drawing of a resource picture on a dense surface; else source.
+    std::optional<Bitmap> DensePicture(const Bitmap& source) const;
 
     QImage* surface_;
+    double scale_ = 1.0;
     PictureCache* pictures_ = nullptr;
     StretchMode stretchMode_ = StretchMode::BlackOnWhite;
     ColorRef textColour_ = Rgb(0, 0, 0);

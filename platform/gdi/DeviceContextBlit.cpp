@@ -1,5 +1,6 @@
 // Block transfers, plain and stretched.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gdi/BoxFilter.h"
 #include "platform/gdi/DeviceContext.h"
@@ -9,6 +10,24 @@ namespace zp::gdi {
 bool DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                            const QImage& source, std::int32_t sx, std::int32_t sy) {
     if (w <= 0 || h <= 0 || source.isNull()) return false;
+    // A source of another density than the surface is resampled, its logical area onto ours.
+    if (source.devicePixelRatio() != scale_) {
+        const double ss = source.devicePixelRatio();
+        const QRect from = QRect(int(std::lround(sx * ss)), int(std::lround(sy * ss)), int(std::lround(w * ss)),
+                                 int(std::lround(h * ss))).intersected(source.rect());
+        if (from.isEmpty()) return true;
+        const StretchMode old = SetStretchBltMode(StretchMode::Halftone);
+        const bool ok = StretchBlt(x, y, w, h, source, from.x(), from.y(), from.width(), from.height());
+        SetStretchBltMode(old);
+        return ok;
+    }
+    const QRect to = DeviceRect(Rect{x, y, x + w, y + h});
+    return CopyPixels(to, source, QPoint(ToDevice(sx), ToDevice(sy)));
+}
+
+bool DeviceContext::CopyPixels(const QRect& to, const QImage& source, QPoint from) {
+    const int x = to.x(), y = to.y(), w = to.width(), h = to.height(), sx = from.x(), sy = from.y();
+    if (w <= 0 || h <= 0) return false;
     const QImage rgb = source.format() == QImage::Format_RGB32 ? source
                                                                 : source.convertToFormat(QImage::Format_RGB32);
     // Copy the part that is inside both images; the rest of the target stays as it is.
@@ -28,7 +47,7 @@ bool DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::
         auto* out = reinterpret_cast<QRgb*>(surface_->scanLine(y + r)) + x + left;
         std::copy(in, in + (right - left), out);
     }
-    touch(Rect{x + left, y + top, x + right, y + bottom});
+    touchDevice(QRect(x + left, y + top, right - left, bottom - top));
     return true;
 }
 
@@ -42,7 +61,8 @@ bool DeviceContext::StretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, s
     const bool needsCopy = source.format() != QImage::Format_RGB32 || source.constBits() == surface_->constBits();
     const QImage rgb = needsCopy ? source.copy(sourceRect).convertToFormat(QImage::Format_RGB32) : source;
     const QRect from = needsCopy ? QRect(0, 0, sw, sh) : sourceRect;
-    const QRect to(x, y, w, h);
+    const QRect to = DeviceRect(Rect{x, y, x + w, y + h});
+    if (to.isEmpty()) return false;
     const bool ok = stretchMode_ == StretchMode::Halftone ? BoxStretch(rgb, from, *surface_, to)
                                                           : NearestStretch(rgb, from, *surface_, to);
     if (ok) touch(Rect{x, y, x + w, y + h});

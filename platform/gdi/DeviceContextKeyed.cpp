@@ -43,10 +43,22 @@ std::optional<Bitmap> DeviceContext::LoadBitmap(std::int32_t id) const {
     return pictures_ != nullptr ? pictures_->Load(id) : Bitmap::LoadResource(id);
 }
 
-bool DeviceContext::DrawKeyedBitmap(const Bitmap& source, const Rect& target, ColorRef key) {
-    if (source.image().isNull() || target.empty()) return false;
+// Above one device pixel per logical pixel the larger drawing is used, box-filtered down
+// (or up) to the device size, so no edge is a magnified pixel of the small one.
+std::optional<Bitmap> DeviceContext::DensePicture(const Bitmap& source) const {
+    if (scale_ <= 1.0 || source.resourceId() == 0 || source.scale() != 1) return source;
+    std::optional<Bitmap> dense = pictures_ != nullptr ? pictures_->Load(source.resourceId(), 2)
+                                                       : Bitmap::LoadResource(source.resourceId(), 2);
+    return dense ? dense : std::optional<Bitmap>(source);
+}
+
+bool DeviceContext::DrawKeyedBitmap(const Bitmap& original, const Rect& target, ColorRef key) {
+    if (original.image().isNull() || target.empty()) return false;
     const std::optional<Bitmap> backdrop = LoadBitmap(kBitmapBackdrop);
     if (!backdrop) return false;
+    const Bitmap source = *DensePicture(original);
+    const QRect device = DeviceRect(target);
+    if (device.isEmpty()) return false;
     // Beyond the backdrop's own pixels white as well: the composition is to equal the key
     // colour replaced by white, for pictures larger than the backdrop too.
     const auto compose = [&] { return ReplaceKey(source.image(), ToQRgb(key), backdrop->image(), qRgb(255, 255, 255)); };
@@ -58,26 +70,29 @@ bool DeviceContext::DrawKeyedBitmap(const Bitmap& source, const Rect& target, Co
     // Every target pixel depends on the source alone, so the picture stretched once to the
     // target's size and copied is the same as stretching it onto the surface.
     const QImage& stretched =
-        pictures_->Keyed(source.resourceId(), target.width(), target.height(), key, stretchMode_, [&] {
+        pictures_->Keyed(source.resourceId(), source.scale(), device.width(), device.height(), key, stretchMode_, [&] {
             const QImage composed = compose();
-            QImage out(target.width(), target.height(), QImage::Format_RGB32);
+            QImage out(device.width(), device.height(), QImage::Format_RGB32);
             const bool ok = stretchMode_ == StretchMode::Halftone
                                 ? BoxStretch(composed, composed.rect(), out, out.rect())
                                 : NearestStretch(composed, composed.rect(), out, out.rect());
             return ok ? out : QImage();
         });
     if (stretched.isNull()) return false;
-    return BitBlt(target.left, target.top, target.width(), target.height(), stretched, 0, 0);
+    return CopyPixels(device, stretched, QPoint(0, 0));
 }
 
-bool DeviceContext::DrawTransparent(const Bitmap& source, std::int32_t x, std::int32_t y,
+bool DeviceContext::DrawTransparent(const Bitmap& original, std::int32_t x, std::int32_t y,
                                     std::int32_t width, std::int32_t height, ColorRef key) {
-    if (source.image().isNull() || width <= 0 || height <= 0 || surface_->isNull()) return false;
+    if (original.image().isNull() || width <= 0 || height <= 0 || surface_->isNull()) return false;
+    const QRect device = DeviceRect(Rect{x, y, x + width, y + height});
+    if (device.isEmpty()) return false;
     const StretchMode old = SetStretchBltMode(StretchMode::Halftone);
+    const Bitmap source = *DensePicture(original);
     const int w = source.width(), h = source.height();
 
     // What the surface shows there, brought to the picture's own size.
-    const QImage under = CopyClamped(*surface_, x, y, width, height);
+    const QImage under = CopyClamped(*surface_, device.x(), device.y(), device.width(), device.height());
     QImage back(w, h, QImage::Format_RGB32);
     bool ok = BoxStretch(under, under.rect(), back, back.rect());
     if (ok) {

@@ -31,7 +31,7 @@ void SetUp(QPainter& painter, const Pen& pen, const Brush& brush) {
 }  // namespace
 
 void DeviceContext::FillRect(const Rect& rect, ColorRef colour) {
-    const QRect area = ToQRect(rect).intersected(surface_->rect());
+    const QRect area = DeviceRect(rect).intersected(surface_->rect());
     if (area.isEmpty()) return;
     const QRgb value = ToQRgb(colour);
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -74,7 +74,7 @@ void DeviceContext::RoundRect(const Rect& rect, std::int32_t ellipseWidth, std::
 }
 
 void DeviceContext::DrawFocusRect(const Rect& rect) {
-    const QRect area = ToQRect(rect);
+    const QRect area = DeviceRect(rect);
     if (area.isEmpty()) return;
     const int left = area.left(), top = area.top(), right = area.right(), bottom = area.bottom();
     const auto invert = [&](int x, int y) {

@@ -2,9 +2,9 @@
 
 namespace zp::gdi {
 
-std::optional<Bitmap> PictureCache::Load(std::int32_t id) {
-    if (auto found = decoded_.find(id); found != decoded_.end()) return found->second;
-    return decoded_.emplace(id, Bitmap::LoadResource(id)).first->second;
+std::optional<Bitmap> PictureCache::Load(std::int32_t id, std::int32_t scale) {
+    if (auto found = decoded_.find({id, scale}); found != decoded_.end()) return found->second;
+    return decoded_.emplace(std::pair{id, scale}, Bitmap::LoadResource(id, scale)).first->second;
 }
 
 }  // namespace zp::gdi

@@ -20,14 +20,14 @@ namespace zp::gdi {
 class PictureCache {
 public:
     // The resource's picture, decoded on first use; none when it cannot be loaded.
-    std::optional<Bitmap> Load(std::int32_t id);
+    std::optional<Bitmap> Load(std::int32_t id, std::int32_t scale = 1);
 
-    // The composition DrawKeyedBitmap draws for (id, size, key, mode), made by compose on
-    // first use; a null image when compose fails.
+    // The composition DrawKeyedBitmap draws for (id at scale, size, key, mode), made by
+    // compose on first use; a null image when compose fails.
     template <typename Compose>
-    const QImage& Keyed(std::int32_t id, std::int32_t width, std::int32_t height, ColorRef key,
+    const QImage& Keyed(std::int32_t id, std::int32_t scale, std::int32_t width, std::int32_t height, ColorRef key,
                         StretchMode mode, Compose compose) {
-        const KeyedId k{id, width, height, key, static_cast<int>(mode)};
+        const KeyedId k{id, scale, width, height, key, static_cast<int>(mode)};
         if (auto found = keyed_.find(k); found != keyed_.end()) return found->second;
         // A window is laid out at a handful of sizes; start over rather than grow when
         // the sizes keep changing.
@@ -38,10 +38,10 @@ public:
     std::size_t keyedCount() const { return keyed_.size(); }
 
 private:
-    using KeyedId = std::tuple<std::int32_t, std::int32_t, std::int32_t, ColorRef, int>;
+    using KeyedId = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, ColorRef, int>;
     static constexpr std::size_t kMaxKeyed = 128;
 
-    std::map<std::int32_t, std::optional<Bitmap>> decoded_;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::optional<Bitmap>> decoded_;
     std::map<KeyedId, QImage> keyed_;
 };
 

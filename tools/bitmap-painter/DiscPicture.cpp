@@ -21,8 +21,8 @@ struct DiscGeometry {
     double radius;
 };
 
-DiscGeometry Geometry(const PictureRecipe& recipe) {
-    const double s = kSupersample;
+DiscGeometry Geometry(const PictureRecipe& recipe, int scale) {
+    const double s = kSupersample * scale;
     const double diameter = std::min(recipe.width, recipe.height) - 1.0;
     return {QPointF(recipe.width * s / 2.0, recipe.height * s / 2.0), diameter * s / 2.0};
 }
@@ -35,9 +35,9 @@ QImage Downsample(const QImage& big, int width, int height) {
     return small;
 }
 
-QImage PaintDiscPicture(const PictureRecipe& recipe) {
-    const int bw = recipe.width * kSupersample, bh = recipe.height * kSupersample;
-    const DiscGeometry disc = Geometry(recipe);
+QImage PaintDiscPicture(const PictureRecipe& recipe, int scale) {
+    const int bw = recipe.width * kSupersample * scale, bh = recipe.height * kSupersample * scale;
+    const DiscGeometry disc = Geometry(recipe, scale);
 
     QImage big(bw, bh, QImage::Format_RGB32);
     big.fill(Qt::white);
@@ -48,7 +48,7 @@ QImage PaintDiscPicture(const PictureRecipe& recipe) {
         p.setBrush(recipe.colour());
         p.drawEllipse(disc.centre, disc.radius, disc.radius);
         // A thin darker rim gives the disc an edge on the white view.
-        const double rim = 0.9 * kSupersample;
+        const double rim = 0.9 * kSupersample * scale;
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(Darker(recipe.colour(), 0.86), rim));
         p.drawEllipse(disc.centre, disc.radius - rim / 2, disc.radius - rim / 2);
@@ -70,8 +70,8 @@ QImage PaintDiscPicture(const PictureRecipe& recipe) {
         p.drawEllipse(disc.centre, disc.radius, disc.radius);
     }
 
-    QImage picture = Downsample(big, recipe.width, recipe.height);
-    const QImage covered = Downsample(coverage, recipe.width, recipe.height);
+    QImage picture = Downsample(big, recipe.width * scale, recipe.height * scale);
+    const QImage covered = Downsample(coverage, recipe.width * scale, recipe.height * scale);
     const QRgb key = KeyGreen().rgb();
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)

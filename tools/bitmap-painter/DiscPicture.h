@@ -10,7 +10,8 @@ namespace zp::tools {
 // Drawn eight times larger and averaged down. The disc's edge is blended against white,
 // the backdrop every picture is composed on, and only pixels the disc does not touch at
 // all become the key colour, so no green fringe survives the composition.
-QImage PaintDiscPicture(const PictureRecipe& recipe);
+// At scale 2 the same drawing comes out at twice the size, for screens of twice the density.
+QImage PaintDiscPicture(const PictureRecipe& recipe, int scale = 1);
 
 // Scale of the supersampled drawing.
 inline constexpr int kSupersample = 8;

@@ -23,9 +23,9 @@ void Numeral(QPainterPath& path, double x, double top, double bottom, double ste
 
 }  // namespace
 
-QImage PaintMonitorPicture(const PictureRecipe& recipe) {
-    const double s = kSupersample;
-    QImage big(recipe.width * kSupersample, recipe.height * kSupersample, QImage::Format_RGB32);
+QImage PaintMonitorPicture(const PictureRecipe& recipe, int scale) {
+    const double s = kSupersample * scale;
+    QImage big(recipe.width * kSupersample * scale, recipe.height * kSupersample * scale, QImage::Format_RGB32);
     big.fill(Qt::white);
     QPainter p(&big);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -69,7 +69,7 @@ QImage PaintMonitorPicture(const PictureRecipe& recipe) {
     p.setBrush(ink);
     p.drawPath(marks.simplified());
     p.end();
-    return Downsample(big, recipe.width, recipe.height);
+    return Downsample(big, recipe.width * scale, recipe.height * scale);
 }
 
 }  // namespace zp::tools

@@ -7,6 +7,6 @@
 
 namespace zp::tools {
 
-QImage PaintMonitorPicture(const PictureRecipe& recipe);
+QImage PaintMonitorPicture(const PictureRecipe& recipe, int scale = 1);
 
 }  // namespace zp::tools

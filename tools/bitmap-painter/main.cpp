@@ -1,6 +1,6 @@
 // zellport-bitmap-painter --out DIR [--sheet PREFIX] [--icons DIR]
 // Draws every picture of the program into DIR as <id>.bmp at its exact size and colour
-// depth, optionally contact sheets of them (PREFIX-1.png ...), and the program icon as PNGs and SVG.
+// depth and as <id>@2x.bmp at twice the size, optionally contact sheets of them (PREFIX-1.png ...), and the program icon as PNGs and SVG.
 #include <cstdio>
 #include <map>
 
@@ -20,15 +20,15 @@
 
 namespace {
 
-QImage Paint(const zp::tools::PictureRecipe& recipe) {
+QImage Paint(const zp::tools::PictureRecipe& recipe, int scale) {
     using zp::tools::Subject;
-    if (recipe.subject == Subject::Monitor) return zp::tools::PaintMonitorPicture(recipe);
+    if (recipe.subject == Subject::Monitor) return zp::tools::PaintMonitorPicture(recipe, scale);
     if (recipe.subject == Subject::Backdrop) {
-        QImage white(recipe.width, recipe.height, QImage::Format_RGB32);
+        QImage white(recipe.width * scale, recipe.height * scale, QImage::Format_RGB32);
         white.fill(Qt::white);
         return white;
     }
-    return zp::tools::PaintDiscPicture(recipe);
+    return zp::tools::PaintDiscPicture(recipe, scale);
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
@@ -69,11 +69,16 @@ int main(int argc, char** argv) {
     std::map<int, QImage> painted;
     const auto recipes = zp::tools::Catalogue();
     for (std::size_t i = 0; i < recipes.size(); ++i) {
-        const QImage picture = Paint(recipes[i]);
+        const QImage picture = Paint(recipes[i], 1);
         painted[recipes[i].id] = picture;
         const QByteArray bmp = zp::tools::EncodeBmp(picture, recipes[i].bitsPerPixel, zp::tools::KeyGreen());
         const QString file = QString::fromLatin1(kPictures[i].file.data(), static_cast<qsizetype>(kPictures[i].file.size()));
         if (!WriteFile(QDir(out).filePath(file), bmp)) return 1;
+        // The same picture drawn at twice the size, for screens of twice the density.
+        const QByteArray bmp2x = zp::tools::EncodeBmp(Paint(recipes[i], 2), recipes[i].bitsPerPixel, zp::tools::KeyGreen());
+        QString file2x = file;
+        file2x.replace(QLatin1String(".bmp"), QLatin1String("@2x.bmp"));
+        if (!WriteFile(QDir(out).filePath(file2x), bmp2x)) return 1;
     }
     if (!sheet.isEmpty()) {
         const std::vector<QImage> pages = zp::tools::PaintContactSheets(painted);

@@ -8,6 +8,7 @@ if(TARGET ZellportGdi)
     ${CMAKE_CURRENT_LIST_DIR}/KeyedCompositionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextDrawingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShapesAndBlitsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DenseSurfaceTest.cpp
   )
   zellport_target(gdi_tests)
   target_link_libraries(gdi_tests PRIVATE ZellportGdi GTest::gtest)
