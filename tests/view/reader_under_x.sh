@@ -18,6 +18,10 @@ mkdir -p "$out"
 rm -f "$out"/*.txt
 . "$here/../world/sim_instances.sh"
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The accessibility bus, started by the session bus on first use, keeps its socket in
+# this run's own runtime folder, not in one every run on the machine shares.
+dbus-update-activation-environment XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" ${DISPLAY:+DISPLAY="$DISPLAY"} ||
+  fail "cannot set the session bus's activation environment"
 reader() { /usr/bin/python3 -W ignore "$here/reader_client.py" "$@"; }
 "$sim" new --computers 3 >/dev/null
 "$sim" plug 1 scanner >/dev/null

@@ -18,6 +18,10 @@ rm -f "$out"/*.png "$out"/*.txt
 . "$here/../world/sim_instances.sh"
 unset DISPLAY
 export WAYLAND_DISPLAY=wl-zellport QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The accessibility bus, started by the session bus on first use, keeps its socket in
+# this run's own runtime folder, not in one every run on the machine shares.
+dbus-update-activation-environment XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" ${DISPLAY:+DISPLAY="$DISPLAY"} ||
+  fail "cannot set the session bus's activation environment"
 reader() { /usr/bin/python3 -W ignore "$here/reader_client.py" "$@"; }
 port() {  # port N FIELD: switchedTo or a device-value field of port N as the switch has it
   "$sim" show --json | python3 -c "import json,sys; p=json.load(sys.stdin)['switches'][0]['ports'][$1-1]; print(p['$2'] if '$2' == 'switchedTo' else p['deviceValue']['$2'])"
