@@ -21,17 +21,21 @@ export QT_QPA_PLATFORM=xcb
 shot() {  # shot FACTOR: the window on a screen of 1280 x 800 logical pixels
   local factor=$1 w h display xvfb i win=""
   w=$(python3 -c "print(round(1280 * $factor))"); h=$(python3 -c "print(round(800 * $factor))")
-  display=:$((300 + RANDOM % 600))
-  Xvfb "$display" -screen 0 "${w}x${h}x24" -nolisten tcp >/dev/null 2>&1 &
+  # A display number no other server has: Xvfb picks it and writes it down.
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 "${w}x${h}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb=$!
   pids+=("$xvfb")
+  for i in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start at factor $factor"
+  display=:$(head -1 "$work/display")
   for i in $(seq 1 50); do DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
   mkdir -p "$work/pc1"
   (cd "$work/pc1" && DISPLAY=$display QT_SCALE_FACTOR=$factor ZELLPORT_SIM_PC=1 ZELLPORT_CONFIG_DIR=$work/pc1 exec "$app") \
     >"$out/pc1-$factor.log" 2>&1 &
   local pid=$!
   pids+=("$pid")
-  for i in $(seq 1 100); do
+  for i in $(seq 1 200); do
     win=$(DISPLAY=$display xdotool search --onlyvisible --name '^USB Zellport - PC Port No: 1$' 2>/dev/null | head -1) || true
     [ -n "$win" ] && break
     sleep 0.1
