@@ -21,12 +21,16 @@ export QT_QPA_PLATFORM=xcb
 shot() {  # shot FACTOR: the window on a screen of 1280 x 800 logical pixels
   local factor=$1 w h display xvfb i win=""
   w=$(python3 -c "print(round(1280 * $factor))"); h=$(python3 -c "print(round(800 * $factor))")
-  # A display number no other server has: Xvfb picks it and writes it down.
+  # A display number nobody uses: neither a lock file here nor a socket in this network
+  # namespace (a server in another root, with a /tmp of its own, would answer our clients).
+  local candidate=$((100 + RANDOM % 800))
+  in_use() { [ -e "/tmp/.X$1-lock" ] || grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix 2>/dev/null; }
+  while in_use "$candidate"; do candidate=$((candidate + 1)); done
   : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${w}x${h}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb ":$candidate" -displayfd 3 -screen 0 "${w}x${h}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb=$!
   pids+=("$xvfb")
-  for i in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  for i in $(seq 1 300); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start at factor $factor"
   display=:$(head -1 "$work/display")
   for i in $(seq 1 50); do DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done

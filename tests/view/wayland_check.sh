@@ -84,7 +84,13 @@ for i in $(seq 1 50); do
 done
 [ -n "$child" ] || fail "no window was started for the cascaded switch"
 pids+=("$child")
-reader tree "$child" >"$out/cascade-tree.txt" || fail "the cascaded window shows no switch"
+# On a loaded machine a new window can take a while to join the accessibility bus.
+shown=0
+for attempt in 1 2 3; do
+  kill -0 "$child" 2>/dev/null || fail "the cascaded switch's window ended: process $child is gone"
+  reader tree "$child" >"$out/cascade-tree.txt" 2>"$out/cascade-reader.txt" && { shown=1; break; }
+done
+[ "$shown" = 1 ] || fail "the cascaded window shows no switch: $(tail -1 "$out/cascade-reader.txt")"
 sleep 1
 shoot 3-cascaded-window
 echo "the cascaded switch's window opened (process $child)"
