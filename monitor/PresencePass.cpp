@@ -41,6 +41,10 @@ void CMainFrame::PresencePass(TickState& tick) {
                 ShowPublishedDevice(i, k, tick.D(i), tick.hub, tick.A(i));
                 if (k == KindPrinter) {
                     DefaultPrinterWithdrawn(i);
+                    // Unlike other kinds a printer's does not make the owner pass look at
+                    // every port: this one is looked at, so that a tile showing it takes
+                    // its picture.
+                    app.portOwner[i] = -1;
                     CheckDefaultPrinter(tick.controller);
                     app.portKind[i] = k;
                 } else if (k == KindDefaultPrinter) {
