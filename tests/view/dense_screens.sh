@@ -13,6 +13,7 @@ command -v xdotool >/dev/null || { echo "SKIP: needs xdotool"; exit 0; }
 mkdir -p "$out"
 rm -f "$out"/*.png
 . "$here/../world/sim_instances.sh"
+. "$here/../support/own_xvfb.sh"
 export QT_QPA_PLATFORM=xcb
 "$sim" new --computers 3 >/dev/null
 "$sim" plug 1 scanner >/dev/null
@@ -21,18 +22,10 @@ export QT_QPA_PLATFORM=xcb
 shot() {  # shot FACTOR: the window on a screen of 1280 x 800 logical pixels
   local factor=$1 w h display xvfb i win=""
   w=$(python3 -c "print(round(1280 * $factor))"); h=$(python3 -c "print(round(800 * $factor))")
-  # A display number nobody uses: neither a lock file here nor a socket in this network
-  # namespace (a server in another root, with a /tmp of its own, would answer our clients).
-  local candidate=$((100 + RANDOM % 800))
-  in_use() { [ -e "/tmp/.X$1-lock" ] || grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix 2>/dev/null; }
-  while in_use "$candidate"; do candidate=$((candidate + 1)); done
-  : >"$work/display"
-  Xvfb ":$candidate" -displayfd 3 -screen 0 "${w}x${h}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb=$!
+  start_own_xvfb "${w}x${h}x24" || fail "Xvfb did not start at factor $factor"
+  display=$DISPLAY
+  xvfb=$own_xvfb_pid
   pids+=("$xvfb")
-  for i in $(seq 1 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "Xvfb did not start at factor $factor"
-  display=:$(head -1 "$work/display")
   for i in $(seq 1 50); do DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
   mkdir -p "$work/pc1"
   (cd "$work/pc1" && DISPLAY=$display QT_SCALE_FACTOR=$factor ZELLPORT_SIM_PC=1 ZELLPORT_CONFIG_DIR=$work/pc1 exec "$app") \
