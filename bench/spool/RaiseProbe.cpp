@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
     while (Clock::now() < end) {
         const double ms = RaiseOnce(argv[1]);
         if (ms < 0) ++failed; else times.push_back(ms);
+        // Each slow answer, with when it came.
+        if (ms > 100)
+            std::printf("slow: %.0f ms at %.1f s\n", ms,
+                        std::chrono::duration<double>(Clock::now() - (end - std::chrono::seconds(std::atoi(argv[3])))).count());
         peak = std::max(peak, ResidentKiB(argv[2]));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
