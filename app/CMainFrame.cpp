@@ -104,6 +104,13 @@ void CMainFrame::OnCommand(std::uint32_t commandId) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // Kept running in the tray: the window only hides, and print take-over goes on.
+    if (app_ && app_->StaysInTray()) {
+        app_->SaveNames();
+        hide();
+        event->ignore();
+        return;
+    }
     if (app_) app_->SaveNames();
     StopTimer();
     monitorWake_.stop();

@@ -102,6 +102,10 @@ public:
     void OwnerPass(TickState& tick);
     void SelectionPass(TickState& tick);
     void MarkPass(TickState& tick);
+    // Tells the desktop of devices that arrived on or left this computer since the last
+    // tick; devicesHere holds what the last tick saw (-1 before the first).
+    void NoticeDevicesHere(const TickState& tick);
+    std::int32_t devicesHere[4] = {-1, -1, -1, -1};
     // keepOwner: the owner pass's variant for a device generic here and in the switch;
     // false then means the port is skipped.
     bool IdentifyPort(std::int32_t port, TickState& tick, PortIdentity& found, std::int32_t* keepOwner = nullptr);

@@ -4,6 +4,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
+#include "app/CTrayIcon.h"
 #include "model/CUSBDoc.h"
 #include "platform/ui/SingleInstance.h"
 #include "view/CUSBView.h"

@@ -24,6 +24,7 @@
 #include "platform/ui/ProcessLaunch.h"
 
 class CMainFrame;
+class CTrayIcon;
 struct HubFeatures;
 class CUSBDoc;
 namespace zp { class DeviceEventSource; }
@@ -108,6 +109,24 @@ public:
     zp::ui::MessageBoxFunction messageBox;
     zp::ui::ProcessLauncher launchProcess;
     std::function<void()> beep;
+    // Replaceable by tests: a desktop notification (title, text). By default it goes
+    // through the tray icon, or the desktop's notification service without one.
+    std::function<void(const std::string&, const std::string&)> notify;
+    void NotifyDesktop(const std::string& title, const std::string& text);
+
+    // The tray icon, where the desktop has a system tray (top instance only); none otherwise.
+    CTrayIcon* tray() const { return tray_.get(); }
+    // askDesktop false: made even where no tray is reported (tests).
+    void CreateTray(bool askDesktop = true);
+    // "Keep running when the window is closed", kept in the configuration file beside
+    // the names and written as soon as it changes.
+    bool keepRunning = false;
+    void LoadKeepRunning();
+    void SetKeepRunning(bool on);
+    // Closing the window only hides it: the option is on and the tray is there.
+    bool StaysInTray() const;
+    // The tray's quit: the window closes as always, names written, watcher stopped.
+    void Quit();
 
     // Where changes of this computer's USB tree are reported: the backends' source,
     // set by whoever installed them (main(), or a test); none without one.
@@ -137,4 +156,6 @@ private:
     std::unique_ptr<CUSBDoc> document_;
     std::unique_ptr<CMainFrame> mainFrame_;
     std::unique_ptr<zp::ui::SingleInstance> instance_;
+    std::unique_ptr<CTrayIcon> tray_;
+    bool quitting_ = false;
 };

@@ -29,12 +29,14 @@ bool CSwitchApp::InitInstance() {
     BuildPictureList();
     FormIniPath();
     LoadNames(hubLevel);
+    LoadKeepRunning();
     DetectOsFamily();
     ReadSwitchAtStartup();
 
     mainFrame_->update();
     mainFrame_->setWindowTitle(QString::fromLocal8Bit(BuildTitle().c_str()));
     mainFrame_->show();
+    CreateTray();
     mainFrame_->StartTimer();
     return true;
 }

@@ -63,6 +63,7 @@ void CMainFrame::OnTimer(std::int32_t timerId) {
     // would erase in the switch the kinds, owners and marks all computers share: the
     // tick acts on nothing it did not read, and the next one reads again.
     if (!tick.Read()) return;
+    NoticeDevicesHere(tick);
     const std::int32_t b = tick.b();
     CUSBDoc& doc = *document();
 

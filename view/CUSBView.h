@@ -118,6 +118,13 @@ public:
     void ClaimDefaultPrinter(std::int32_t portIndex);
     // The R mark of computer pc's slot on or off (the right press, without a point).
     void ToggleRedMark(std::int32_t pc, std::int32_t slotIndex);
+    // A device moved from a menu, as the mouse drags it: from the tile that shows port's
+    // device (or from the hub box) onto computer pc's tile, or back into the hub box.
+    void GiveDeviceTo(std::int32_t port, std::int32_t pc);
+    void ReleaseDevice(std::int32_t port);
+    // The middle of the square that shows port's device: a tile's slot, or the hub-box
+    // port while it stands there unassigned. False when the device is shown nowhere.
+    bool DeviceSquare(std::int32_t port, QPoint& at) const;
 
     // One frame of drag feedback at point: the saved client area back, then the
     // picture and its label.
@@ -188,6 +195,7 @@ protected:
 
 private:
     void PaintInvalidated();
+    void DragDeviceTo(std::int32_t port, QPoint target);
     void DrawGround(zp::gdi::DeviceContext& dc, const zp::view::ViewInputs& in, zp::view::DrawLayer layer);
     void EnsureSurface();
     QRect SurfaceArea() const;  // the surface in logical pixels
