@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Reads window pictures saved as PNG and the switch picture's geometry, for the
-scripts that drive the program's windows.
+"""Reads window pictures saved as PNG (or whole screens dumped by xwd) and the switch
+picture's geometry, for the scripts that drive the program's windows.
 
-  window_pictures.py menubar PNG                 rows above the view (the menu bar)
-  window_pictures.py points W H                  view points: port0 port1 tile1 slot10 slot11 hubedge
+  window_pictures.py menubar PNG [X Y]           rows above the view (the menu bar) of the
+                                                 window whose top-left corner is at X, Y
+  window_pictures.py points W H                  view points: portK tileK slotKJ (K, J 0..3) hubedge
   window_pictures.py differ PNG AX AY BX BY R    how many pixels of the squares of radius R
                                                  around A and B differ
   window_pictures.py changed PNG1 PNG2 X Y R     how many pixels around X, Y differ between
@@ -57,6 +58,33 @@ def read_png(path):
     return lambda x, y: tuple(rows[y][x * step:x * step + 3])
 
 
+def read_xwd(path):
+    """A dump of xwd: a big-endian header, the colour map, then the pixels."""
+    data = open(path, 'rb').read()
+    header = struct.unpack('>25I', data[:100])
+    size, width, height, order, bits, stride, ncolours = (header[0], header[4], header[5], header[7], header[11],
+                                                          header[12], header[19])
+    masks = header[14:17]
+    if bits not in (24, 32):
+        raise SystemExit(f'{path}: only pixels of three or four bytes')
+    step = bits // 8
+    base = size + 12 * ncolours
+    shifts = [(m & -m).bit_length() - 1 for m in masks]
+    endian = 'little' if order == 0 else 'big'
+
+    def pixel(x, y):
+        at = base + y * stride + step * x
+        v = int.from_bytes(data[at:at + step], endian)
+        return tuple((v & m) >> s for m, s in zip(masks, shifts))
+    return pixel
+
+
+def read_picture(path):
+    with open(path, 'rb') as f:
+        png = f.read(8) == b'\x89PNG\r\n\x1a\n'
+    return read_png(path) if png else read_xwd(path)
+
+
 def points(width, height):
     """Centres of the elements the scripts aim at, from the view's layout rules."""
     tile_w = int(width * 0.2)
@@ -76,15 +104,21 @@ def points(width, height):
     port0 = (box[0] + gap + side // 2, (port_top + port_bottom) // 2)
     port1 = (port0[0] + gap + side, port0[1])
     tile1 = (tiles[1][0] + tile_w // 2, tiles[1][1] + 10)
-    return {'port0': port0, 'port1': port1, 'tile1': tile1, 'slot10': slot(1, 0), 'slot11': slot(1, 1),
-            'hubedge': (box[0] + 4, box[1] + 4)}
+    found = {'port0': port0, 'port1': port1, 'tile1': tile1, 'hubedge': (box[0] + 4, box[1] + 4)}
+    for k in range(4):
+        found[f'port{k}'] = (port0[0] + k * (gap + side), port0[1])
+        found[f'tile{k}'] = (tiles[k][0] + tile_w // 2, tiles[k][1] + 10)
+        for j in range(4):
+            found[f'slot{k}{j}'] = slot(k, j)
+    return found
 
 
 def main(argv):
     if len(argv) >= 2 and argv[0] == 'menubar':
-        pixel = read_png(argv[1])
+        pixel = read_picture(argv[1])
+        x0, y0 = (int(argv[2]), int(argv[3])) if len(argv) == 4 else (0, 0)
         for y in range(60):
-            if pixel(300, y) == (255, 255, 255):
+            if pixel(x0 + 300, y0 + y) == (255, 255, 255):
                 print(y)
                 return 0
         return 1
@@ -93,7 +127,7 @@ def main(argv):
             print(name, x, y)
         return 0
     if len(argv) == 7 and argv[0] == 'differ':
-        pixel = read_png(argv[1])
+        pixel = read_picture(argv[1])
         ax, ay, bx, by, r = map(int, argv[2:])
         print(sum(pixel(ax + dx, ay + dy) != pixel(bx + dx, by + dy)
                   for dx in range(-r, r + 1) for dy in range(-r, r + 1)))
