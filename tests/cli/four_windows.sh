@@ -81,16 +81,9 @@ for i in $(seq 1 40); do [ "$(port2)" = "1 7" ] && break; sleep 0.25; done
 [ "$(port2)" = "1 7" ] || fail "the scanner was not identified: port 2 holds $(port2)"
 sleep $((tick_ms / 1000 + 1))
 
-# The command, as computer 1.
+# The command, as computer 1; the two ticks are counted from its return.
+ZELLPORT_SIM_PC=1 "$ctl" assign 2 3 --json >"$out/assign.json"
 t0=$(now_ms)
-ZELLPORT_SIM_PC=1 "$ctl" assign 2 3 --json | tee "$out/assign.json"
-python3 - "$out/assign.json" <<'PY' || fail "assign did not send the assign request, then the owner"
-import json, sys
-writes = [(w["usage"], w["value"]) for w in json.load(open(sys.argv[1]))["writes"]]
-assert writes == [(43, 3), (42, 0x67)], writes
-PY
-by_command=$(port2)
-[ "$by_command" = "3 103" ] || fail "after assign port 2 holds $by_command, not switched to 3 with owner 3 (103)"
 # Rounds of four dumps, each round's time taken at its start; the pictures are looked
 # at afterwards so that a round stays short.
 round=0
@@ -112,6 +105,14 @@ for pc in 1 2 3 4; do
   echo "computer $pc's window shows it in computer 3's tile: seen in a picture taken ${seen[$pc]} ms after the command"
 done
 rm -f "$out"/pc?-round*.xwd
+cat "$out/assign.json"
+python3 - "$out/assign.json" <<'PY' || fail "assign did not send the assign request, then the owner"
+import json, sys
+writes = [(w["usage"], w["value"]) for w in json.load(open(sys.argv[1]))["writes"]]
+assert writes == [(43, 3), (42, 0x67)], writes
+PY
+by_command=$(port2)
+[ "$by_command" = "3 103" ] || fail "after assign port 2 holds $by_command, not switched to 3 with owner 3 (103)"
 
 ZELLPORT_SIM_PC=1 "$ctl" release 2
 sleep 1
