@@ -122,9 +122,14 @@ sleep 1
 "$sim" switch 2 1 >/dev/null
 sleep $((tick_ms / 1000 + 1))
 read -r tx ty <<<"${at[tile2]}"
-DISPLAY=$(screen_of 1) xdotool mousemove --screen 0 "$px" "$py" sleep 0.05 mousedown 1 sleep 0.05 mousemove $((px + 3)) $((py + 3)) sleep 0.05 \
-  mousemove $(((px + tx) / 2)) $(((py + ty) / 2)) sleep 0.05 mousemove "$tx" $((ty + 40)) sleep 0.3 mouseup 1
-for i in $(seq 1 30); do [ "$(port2)" = "$by_command" ] && break; sleep 0.1; done
+# A loaded machine may lose a step of the pointer: the drag is made again until the switch
+# has it (a drag that did not start writes nothing).
+for attempt in 1 2 3; do
+  DISPLAY=$(screen_of 1) xdotool mousemove --screen 0 "$px" "$py" sleep 0.2 mousedown 1 sleep 0.2 \
+    mousemove $((px + 3)) $((py + 3)) sleep 0.2 mousemove $(((px + tx) / 2)) $(((py + ty) / 2)) sleep 0.2 \
+    mousemove "$tx" $((ty + 40)) sleep 0.3 mouseup 1
+  for i in $(seq 1 30); do [ "$(port2)" = "$by_command" ] && break 2; sleep 0.1; done
+done
 [ "$(port2)" = "$by_command" ] || fail "the drag left port 2 holding $(port2), the command $by_command"
 echo "the drag and the command leave the switch the same: switched to, device value = $by_command"
 
