@@ -13,22 +13,17 @@
 #include "monitor/SwitchActions.h"
 
 namespace zp::cli {
-namespace {
-
-const char* const kAssignUsage = "assign PORT PC [--json]";
-
-}  // namespace
 
 int RunAssign(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
               const WorldCheck& worldUsable) {
     using namespace SwitchValues;
     std::vector<std::string> args = words;
     const bool asJson = TakeJsonFlag(args);
-    if (args.size() != 2) return UsageError(err, "assign", "needs a port and a computer", kAssignUsage);
+    if (args.size() != 2) return UsageError(err, "assign", "needs a port and a computer");
     const std::optional<int> port = ParseOneToFour(args[0]);
-    if (!port) return UsageError(err, "assign", "port '" + args[0] + "' is not 1..4", kAssignUsage);
+    if (!port) return UsageError(err, "assign", "port '" + args[0] + "' is not 1..4");
     const std::optional<int> pc = ParseOneToFour(args[1]);
-    if (!pc) return UsageError(err, "assign", "computer '" + args[1] + "' is not 1..4", kAssignUsage);
+    if (!pc) return UsageError(err, "assign", "computer '" + args[1] + "' is not 1..4");
     const int i = *port;
     const int n = *pc;
 

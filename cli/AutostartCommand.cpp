@@ -9,9 +9,8 @@
 namespace zp::cli {
 
 int RunAutostart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const char* usage = "autostart on|off";
     if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
-        return UsageError(err, "autostart", "needs on or off", usage);
+        return UsageError(err, "autostart", "needs on or off");
     const std::string path = AutostartEntryPath();
     if (path.empty()) {
         err << "zellportctl autostart: neither XDG_CONFIG_HOME nor HOME names a folder\n";

@@ -18,13 +18,10 @@ std::optional<int> ParseOneToFour(const std::string& word);
 // Takes every "--json" out of args; true when there was one.
 bool TakeJsonFlag(std::vector<std::string>& args);
 
-// The device kind as a word of a sentence ("scanner"); "device" for one not identified yet.
-std::string KindWord(std::int32_t kind);
-
 // What the switch says is on port (0..3): the kind's word, or "nothing" when no device is attached.
 std::string DeviceOnPort(const HubFeatures& values, int port);
 
-// A subcommand's usage line after "zellportctl ", printed with a bad command line.
-int UsageError(std::ostream& err, const std::string& command, const std::string& why, const char* usage);
+// A bad command line: why, and the subcommand's usage line from the table.
+int UsageError(std::ostream& err, const std::string& command, const std::string& why);
 
 }  // namespace zp::cli

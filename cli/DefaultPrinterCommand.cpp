@@ -13,20 +13,15 @@
 #include "monitor/SwitchActions.h"
 
 namespace zp::cli {
-namespace {
-
-const char* const kDefaultPrinterUsage = "default-printer PORT [--json]";
-
-}  // namespace
 
 int RunDefaultPrinter(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
                       const WorldCheck& worldUsable) {
     using namespace SwitchValues;
     std::vector<std::string> args = words;
     const bool asJson = TakeJsonFlag(args);
-    if (args.size() != 1) return UsageError(err, "default-printer", "needs one port", kDefaultPrinterUsage);
+    if (args.size() != 1) return UsageError(err, "default-printer", "needs one port");
     const std::optional<int> port = ParseOneToFour(args[0]);
-    if (!port) return UsageError(err, "default-printer", "port '" + args[0] + "' is not 1..4", kDefaultPrinterUsage);
+    if (!port) return UsageError(err, "default-printer", "port '" + args[0] + "' is not 1..4");
     const int i = *port;
 
     return VisitSwitch(worldUsable, [&](const OpenSwitch& sw) -> int {

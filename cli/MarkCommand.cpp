@@ -12,21 +12,16 @@
 #include "monitor/SwitchActions.h"
 
 namespace zp::cli {
-namespace {
-
-const char* const kMarkUsage = "mark PORT on|off [--json]";
-
-}  // namespace
 
 int RunMark(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
             const WorldCheck& worldUsable) {
     using namespace SwitchValues;
     std::vector<std::string> args = words;
     const bool asJson = TakeJsonFlag(args);
-    if (args.size() != 2) return UsageError(err, "mark", "needs a port and on or off", kMarkUsage);
+    if (args.size() != 2) return UsageError(err, "mark", "needs a port and on or off");
     const std::optional<int> port = ParseOneToFour(args[0]);
-    if (!port) return UsageError(err, "mark", "port '" + args[0] + "' is not 1..4", kMarkUsage);
-    if (args[1] != "on" && args[1] != "off") return UsageError(err, "mark", "'" + args[1] + "' is not on or off", kMarkUsage);
+    if (!port) return UsageError(err, "mark", "port '" + args[0] + "' is not 1..4");
+    if (args[1] != "on" && args[1] != "off") return UsageError(err, "mark", "'" + args[1] + "' is not on or off");
     const int i = *port;
     const bool on = args[1] == "on";
 

@@ -12,20 +12,15 @@
 #include "monitor/SwitchActions.h"
 
 namespace zp::cli {
-namespace {
-
-const char* const kReleaseUsage = "release PORT [--json]";
-
-}  // namespace
 
 int RunRelease(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
                const WorldCheck& worldUsable) {
     using namespace SwitchValues;
     std::vector<std::string> args = words;
     const bool asJson = TakeJsonFlag(args);
-    if (args.size() != 1) return UsageError(err, "release", "needs one port", kReleaseUsage);
+    if (args.size() != 1) return UsageError(err, "release", "needs one port");
     const std::optional<int> port = ParseOneToFour(args[0]);
-    if (!port) return UsageError(err, "release", "port '" + args[0] + "' is not 1..4", kReleaseUsage);
+    if (!port) return UsageError(err, "release", "port '" + args[0] + "' is not 1..4");
     const int i = *port;
 
     return VisitSwitch(worldUsable, [&](const OpenSwitch& sw) -> int {

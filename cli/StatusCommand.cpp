@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/CommandWords.h"
 #include "cli/CtlCommand.h"
 #include "cli/SwitchStatus.h"
 #include "cli/SwitchVisit.h"
@@ -60,15 +61,12 @@ int RunStatus(const std::vector<std::string>& args, std::ostream& out, std::ostr
     bool asJson = false;
     for (const std::string& a : args) {
         if (a != "--json") {
-            err << "zellportctl status: unexpected '" << a << "' (usage: zellportctl status [--json])\n";
-            return kCtlUsage;
+            return UsageError(err, "status", "unexpected '" + a + "'");
         }
         asJson = true;
     }
     return VisitSwitch(worldUsable, [&](const OpenSwitch& sw) {
-        json status = DecodeSwitchValues(sw.values);
-        status["switch"] = {{"controller", sw.hostController}, {"rootPort", sw.rootPort}};
-        AddWhatThisComputerSees(sw.hub, status);
+        const json status = SwitchStatusDocument(sw);
         if (asJson)
             out << status.dump(2) << "\n";
         else

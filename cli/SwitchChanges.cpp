@@ -18,7 +18,7 @@ bool IsDefaultPrinter(std::int32_t device) { return KindBits(device) == KindDefa
 void PortChanges(int i, const SwitchReading& was, const SwitchReading& now, std::vector<SwitchChange>& changes) {
     const std::int32_t a0 = was.A(i), a1 = now.A(i), d0 = was.D(i), d1 = now.D(i);
     // A device that has gone is named by what it was.
-    const std::string device = KindWord(KindBits(DeviceAttached(a1) || d1 != 0 ? d1 : d0));
+    const std::string device(::KindWord(KindBits(DeviceAttached(a1) || d1 != 0 ? d1 : d0)));
     auto add = [&](const char* event, int pc, const std::string& what) {
         changes.push_back({event, i, pc, device, PortName(i) + what});
     };
@@ -31,7 +31,7 @@ void PortChanges(int i, const SwitchReading& was, const SwitchReading& now, std:
         else if (KindBits(d1) == KindNone)
             add("kind", 0, "no kind stored any more");
         else
-            add("kind", 0, "identified as " + KindWord(KindBits(d1)));
+            add("kind", 0, "identified as " + std::string(::KindWord(KindBits(d1))));
     }
     if (SelectedComputer(a0) != SelectedComputer(a1)) {
         const int n = SelectedComputer(a1);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/SwitchVisit.h"
 #include "hubctl/SwitchReading.h"
 #include "model/Classification.h"
 #include "model/DeviceKind.h"
@@ -91,6 +92,13 @@ void AddWhatThisComputerSees(Handle switchHub, json& status) {
         }
         port["seen"] = seen;
     }
+}
+
+json SwitchStatusDocument(const OpenSwitch& sw) {
+    json status = DecodeSwitchValues(sw.values);
+    status["switch"] = {{"controller", sw.hostController}, {"rootPort", sw.rootPort}};
+    AddWhatThisComputerSees(sw.hub, status);
+    return status;
 }
 
 }  // namespace zp::cli

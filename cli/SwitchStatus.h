@@ -9,12 +9,16 @@
 
 namespace zp::cli {
 
-class FoundSwitch;
+struct OpenSwitch;
 
 // The decoded values of one read; no handles are touched.
 nlohmann::json DecodeSwitchValues(const HubFeatures& values);
 
 // Adds to each port of a decoded document what GetZevirERovStatus reports for it.
 void AddWhatThisComputerSees(Handle switchHub, nlohmann::json& status);
+
+// Everything status reports of one visit: where the switch is, its decoded values and
+// what this computer sees; printing it is the caller's.
+nlohmann::json SwitchStatusDocument(const OpenSwitch& sw);
 
 }  // namespace zp::cli

@@ -15,7 +15,6 @@
 namespace zp::cli {
 namespace {
 
-const char* const kWatchUsage = "watch [--json] [--interval MS]";
 constexpr int kDefaultIntervalMs = 1000;
 constexpr int kMinIntervalMs = 50;
 constexpr int kMaxIntervalMs = 60000;
@@ -61,11 +60,11 @@ int RunWatch(const std::vector<std::string>& words, std::ostream& out, std::ostr
     int interval = kDefaultIntervalMs;
     for (std::size_t k = 0; k < args.size(); ++k) {
         if (args[k] != "--interval" || k + 1 == args.size())
-            return UsageError(err, "watch", "unexpected '" + args[k] + "'", kWatchUsage);
+            return UsageError(err, "watch", "unexpected '" + args[k] + "'");
         const std::optional<int> ms = ParseInterval(args[++k]);
         if (!ms)
             return UsageError(err, "watch", "interval '" + args[k] + "' is not " + std::to_string(kMinIntervalMs) +
-                                                 ".." + std::to_string(kMaxIntervalMs) + " ms", kWatchUsage);
+                                                 ".." + std::to_string(kMaxIntervalMs) + " ms");
         interval = *ms;
     }
 

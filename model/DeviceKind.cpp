@@ -11,7 +11,7 @@ std::optional<std::string_view> KindPictureKeyText(std::int32_t kind) {
 }
 
 std::string_view KindWord(std::int32_t kind) {
-    if (!IsKnownKind(kind)) return "unknown kind";
+    if (!IsKnownKind(kind)) return "device";
     return kKinds[kind].word;
 }
 

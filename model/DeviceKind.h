@@ -33,25 +33,25 @@ struct KindFacts {
     std::string_view pictureKey;   // the base ("B") picture
     std::string_view displayName;  // blanks included; empty for KindNone, which leaves names alone
     std::string_view nameKeyword;  // found in a device's own name; empty when the name never gives the kind
-    std::string_view word;         // how the tools name the kind
+    std::string_view word;         // the kind in the tools' sentences ("scanner now owned by PC 2")
 };
 
 // Indexed by code. Keywords are tried in table order, so a name holding several gives
 // the kind written first.
 inline constexpr KindFacts kKinds[] = {
-    {KindNone, "", "", "", "none"},
-    {KindAudio, "BAudio", " USB Speaker ", "Audio", "audio"},
+    {KindNone, "", "", "", "device"},  // a device whose kind is not recorded yet
+    {KindAudio, "BAudio", " USB Speaker ", "Audio", "speaker"},
     {KindMouse, "BMouse", " USB Mouse ", "Mouse", "mouse"},
     {KindKeyboard, "BKeyboard", " USB Keyboard ", "Keyboard", "keyboard"},
-    {KindJoystick, "BJoystick", " USB Gaming Device ", "Joystick", "joystick"},
+    {KindJoystick, "BJoystick", " USB Gaming Device ", "Joystick", "game controller"},
     {KindHub, "BHub", " USB Hub ", "Hub", "hub"},
-    {KindStorage, "BStorage", " USB Mass Storage Device ", "Storage", "storage"},
+    {KindStorage, "BStorage", " USB Mass Storage Device ", "Storage", "storage device"},
     {KindScanner, "BScanner", " USB Scanner ", "Scan", "scanner"},
     {KindCamera, "BCamera", " USB Camera ", "Camera", "camera"},
     {KindPrinter, "BPrinter", "USB Printer", "Printer", "printer"},
-    {KindEthernet, "BEthernet", " USB Ethernet ", "Ethernet", "ethernet"},
-    {KindGeneric, "BGeneric", "USB Generic Device", "", "generic"},
-    {KindDefaultPrinter, "BPrinter", "USB Printer", "", "default printer"},
+    {KindEthernet, "BEthernet", " USB Ethernet ", "Ethernet", "network adapter"},
+    {KindGeneric, "BGeneric", "USB Generic Device", "", "device"},
+    {KindDefaultPrinter, "BPrinter", "USB Printer", "", "printer"},
 };
 
 inline constexpr std::size_t kKindCount = std::size(kKinds);
@@ -84,7 +84,7 @@ std::optional<std::string_view> KindDisplayNameText(std::int32_t kind);
 // The kind's base ("B") picture key; empty for KindNone, none outside the table.
 std::optional<std::string_view> KindPictureKeyText(std::int32_t kind);
 
-// How the tools name a kind; "unknown kind" outside the table.
+// The kind in the tools' sentences; "device" outside the table.
 std::string_view KindWord(std::int32_t kind);
 
 // The label under a dragged device without a name of its own: "USB " and the picture

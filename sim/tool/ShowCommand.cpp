@@ -14,7 +14,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string KindLabel(std::uint32_t kind) { return std::string(KindWord(static_cast<std::int32_t>(kind))); }
+std::string KindLabel(std::uint32_t kind) { return std::string(::KindWord(static_cast<std::int32_t>(kind))); }
 
 std::string Hex(std::uint32_t v, int digits) {
     char text[16];
