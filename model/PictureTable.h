@@ -89,11 +89,15 @@ constexpr bool IdsAndKeysAreOnce() {
 constexpr bool EveryKindHasItsPictures() {
     for (const KindFacts& kind : kKinds) {
         if (kind.pictureKey.empty()) continue;
-        if (!kind.pictureKey.starts_with('B') || FindPictureFacts(kind.pictureKey) == nullptr) return false;
-        bool red = false;
-        for (std::size_t i = 0; i < kKeyedPictureCount; ++i)
+        if (!kind.pictureKey.starts_with('B')) return false;
+        // Keys compared, not pointers: GCC's undefined-behaviour checks make a pointer
+        // compared with null no constant expression.
+        bool blue = false, red = false;
+        for (std::size_t i = 0; i < kKeyedPictureCount; ++i) {
+            blue = blue || kPictures[i].key == kind.pictureKey;
             red = red || (kPictures[i].key.starts_with('R') && kPictures[i].key.substr(1) == kind.pictureKey.substr(1));
-        if (!red) return false;
+        }
+        if (!blue || !red) return false;
     }
     return true;
 }
