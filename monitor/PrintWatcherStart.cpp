@@ -9,10 +9,5 @@ void CMainFrame::StartPrintWatcher() {
     if (app_ == nullptr) return;
     ProcessWords& words = app_->words();
     if (words.watcherRunning != 0) return;
-    SpoolerThread* spooler = app_->spooler();
-    if (spooler == nullptr) return;
-    // Marked running before the thread is asked: a watcher that ends at once must leave
-    // 0 behind, not have its 0 overwritten by this 1.
-    words.watcherRunning = 1;
-    spooler->Follow(true);
+    if (SpoolerThread* spooler = app_->spooler()) spooler->StartWatcher();
 }

@@ -44,6 +44,20 @@ void SpoolerThread::Wake() {
     [[maybe_unused]] const ssize_t ignored = ::write(wakeFd_, &one, sizeof one);
 }
 
+bool SpoolerThread::StartWatcher() {
+    {
+        std::lock_guard guard(lock_);
+        if (words_.watcherRunning != 0) return false;
+        // Marked running before the thread is asked: a watcher that ends at once must
+        // leave 0 behind, not have its 0 overwritten by this 1.
+        words_.watcherRunning = 1;
+        follow_ = watcher_ = true;
+        ++requested_;
+    }
+    Wake();
+    return true;
+}
+
 void SpoolerThread::Follow(bool watcher) {
     {
         std::lock_guard guard(lock_);

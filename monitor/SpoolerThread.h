@@ -48,6 +48,9 @@ public:
     void Stop();
 
     // Requests of the user-interface thread; each returns at once.
+    // Starts the watcher unless one runs (watcherRunning 0 → 1), as one step with the
+    // thread's own ending of it. False when one ran already.
+    bool StartWatcher();
     // Follow the default printer's queue while watcherEnabled is 1; watcher: publish
     // spoolState too (watcherRunning is the caller's to set, the thread's to clear).
     void Follow(bool watcher);

@@ -31,7 +31,7 @@ void SpoolerWorker::Run() {
         pendingResume_ = pendingResume_ || taken.resume;
         // The queue is followed only while a default USB printer is active.
         const bool follow = taken.follow && words.watcherEnabled == 1;
-        if (taken.follow && !follow) StopFollowing();
+        if (taken.follow && !follow) StopFollowing(true);
 
         if (Clock::now() >= restUntil_) {
             failed_ = false;
@@ -196,12 +196,16 @@ void SpoolerWorker::FollowQueue(bool watcher) {
     words.spoolState = state;
 }
 
-void SpoolerWorker::StopFollowing() {
+void SpoolerWorker::StopFollowing(bool onlyWhileDisabled) {
+    {
+        std::lock_guard guard(owner_.lock_);
+        if (onlyWhileDisabled && owner_.words_.watcherEnabled != 0) return;
+    }
     watch_.reset();
     printer_.reset();
     watched_.clear();
     std::lock_guard guard(owner_.lock_);
-    // Cleared before watcherRunning, so that a watcher started meanwhile is not lost.
+    if (onlyWhileDisabled && owner_.words_.watcherEnabled != 0) return;
     const bool wasWatcher = owner_.watcher_;
     owner_.follow_ = false;
     owner_.watcher_ = false;

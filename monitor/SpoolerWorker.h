@@ -26,7 +26,9 @@ private:
     void CarryOut(const SpoolerThread::DefaultRequest& request);
     void Resume();
     void FollowQueue(bool watcher);
-    void StopFollowing();
+    // onlyWhileDisabled: stop only if watcherEnabled is still 0 (checked under the lock
+    // that StartWatcher takes, so that a watcher started meanwhile is never lost).
+    void StopFollowing(bool onlyWhileDisabled = false);
     void Publish(const std::optional<zp::spool::PrinterInfo>& queue);
     // How long to sleep: -1 for as long as nothing wakes the thread.
     int WaitMs(bool following) const;

@@ -3,7 +3,6 @@
 #include "view/CUSBView.h"
 
 #include <QApplication>
-#include <QThread>
 
 #include <string_view>
 
@@ -23,9 +22,7 @@ using zp::view::IsHubKey;
 
 namespace {
 
-bool WatcherNeedsTime(std::int32_t osFamily) { return osFamily == 30 || osFamily == 40; }
-
-constexpr unsigned long kWatcherStopWaitMs = 500;
+bool RunsTheWatcher(std::int32_t osFamily) { return osFamily == 30 || osFamily == 40; }
 
 class WaitCursor {
 public:
@@ -74,13 +71,13 @@ void CUSBView::OnLButtonDblClk(std::uint32_t, QPoint point) {
 void CUSBView::ClaimDefaultPrinter(std::int32_t k) {
     CSwitchApp* app = mainFrame_->app();
     ProcessWords& words = app->words();
-    // The watcher lets go of the old default printer first.
+    // The watcher lets go of the old default printer. It is not waited for: the spooler
+    // thread follows the new system default by itself, and the window never waits for it.
     words.watcherEnabled = 0;
-    if (WatcherNeedsTime(app->osFamily)) QThread::msleep(kWatcherStopWaitMs);
     mainFrame_->MarkDefaultPrinter(k);
     mainFrame_->defaultPrinterPortActive = 1;
     words.watcherEnabled = 1;
-    if (WatcherNeedsTime(app->osFamily)) mainFrame_->StartPrintWatcher();
+    if (RunsTheWatcher(app->osFamily)) mainFrame_->StartPrintWatcher();
     mainFrame_->defaultPrinterPort = k;
     {
         GestureSwitchHandles session(*app);
