@@ -41,7 +41,7 @@ constexpr Subcommand kSubcommands[] = {
     {"watch", "watch [--json] [--interval MS]",
      "one line (or JSON object) per change of the switch's values, until\n"
      "interrupted; the switch is read every MS milliseconds (50..60000,\n"
-     "default 1000)",
+     "default 1000), so a change undone between two readings is not told",
      true, WatchWithDefaults},
     {"autostart", "autostart on|off", "start Zellport when you log in (the XDG autostart entry), or not", false,
      [](const std::vector<std::string>& a, const CtlContext& c) { return RunAutostart(a, c.out, c.err); }},
