@@ -2,7 +2,8 @@
 # The window at device pixel ratios 1, 1.5 and 2 (QT_SCALE_FACTOR), each on an X screen
 # of the same logical size, so the layout is the same: the window has 1.5 and 2 times the
 # pixels, and at 2 the pictures and letters are drawn with them, not as doubled pixels of
-# the small drawing. Pictures (dense-1.png, dense-1.5.png, dense-2.png) go to OUT_DIR.
+# the small drawing. Pictures (dense-1.png, dense-1.5.png, dense-2.png and the three
+# side-by-side.png) go to OUT_DIR.
 #   dense_screens.sh ZELLPORT ZELLPORT_SIM GRAB OUT_DIR
 set -euo pipefail
 app=$1 sim=$2 grab=$3 out=$4
@@ -44,6 +45,7 @@ shot() {  # shot FACTOR: the window on a screen of 1280 x 800 logical pixels
   wait "$pid" "$xvfb" 2>/dev/null || true
 }
 for factor in 1 1.5 2; do shot "$factor"; done
+python3 "$here/window_pictures.py" sidebyside "$out/side-by-side.png" "$out/dense-1.png" "$out/dense-1.5.png" "$out/dense-2.png"
 
 python3 - "$out" <<'PY'
 import struct, sys

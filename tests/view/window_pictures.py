@@ -11,6 +11,8 @@ picture's geometry, for the scripts that drive the program's windows.
                                                  the two pictures
   window_pictures.py count PNG R G B             how many pixels (every second row and column)
                                                  are within 8 of that colour
+  window_pictures.py sidebyside OUT PNG...       the pictures next to each other, tops aligned,
+                                                 on grey, saved as OUT
 """
 import struct
 import sys
@@ -143,6 +145,29 @@ def main(argv):
         colour = tuple(map(int, argv[2:]))
         print(sum(all(abs(a - c) <= 8 for a, c in zip(pixel(x, y), colour))
                   for y in range(0, height, 2) for x in range(0, width, 2)))
+        return 0
+    if len(argv) >= 3 and argv[0] == 'sidebyside':
+        pictures = []
+        for path in argv[2:]:
+            width, height = struct.unpack('>II', open(path, 'rb').read()[16:24])
+            pictures.append((read_png(path), width, height))
+        gap, grey = 16, b'\x80\x80\x80'
+        total = sum(w for _, w, _ in pictures) + gap * (len(pictures) - 1)
+        tallest = max(h for _, _, h in pictures)
+        rows = []
+        for y in range(tallest):
+            row = bytearray()
+            for i, (pixel, w, h) in enumerate(pictures):
+                if i:
+                    row += grey * gap
+                row += b''.join(bytes(pixel(x, y)) for x in range(w)) if y < h else grey * w
+            rows.append(b'\x00' + bytes(row))
+
+        def chunk(kind, body):
+            return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xffffffff)
+        with open(argv[1], 'wb') as out:
+            out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', total, tallest, 8, 2, 0, 0, 0)) +
+                      chunk(b'IDAT', zlib.compress(b''.join(rows))) + chunk(b'IEND', b''))
         return 0
     print(__doc__, file=sys.stderr)
     return 2
