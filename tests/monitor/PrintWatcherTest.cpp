@@ -181,7 +181,7 @@ TEST_F(PrintWatcherTest, JobCountOfNoPrinterIsASuccessWithoutCount) {
 // and a job change is read again when the queue's notification tells of it.
 TEST_F(PrintWatcherTest, TheJobCountIsWhatTheThreadLastSaw) {
     queue.jobs = 3;
-    EXPECT_EQ(frame->DefaultPrinterHasJobs(), 0);  // not seen yet
+    frame->DefaultPrinterHasJobs();  // asks the thread to follow; it may not have looked yet
     ASSERT_TRUE(app.spoolerThread().Settle());
     EXPECT_EQ(frame->DefaultPrinterHasJobs(), 1);
     queue.jobs = 0;

@@ -212,7 +212,7 @@ TEST_F(CupsProgram, ResumingBringsAStoppedDefaultQueueBackAndItsJobPrints) {
     // A stopped queue still counts its job.
     EXPECT_EQ(Queue("Bravo_InkJet_200").jobCount, 1);
     a.words().watcherEnabled = 1;
-    EXPECT_EQ(a.mainFrame()->DefaultPrinterHasJobs(), 0);  // not seen yet: the thread is asked to follow
+    a.mainFrame()->DefaultPrinterHasJobs();  // asks the thread to follow; it may not have looked yet
     ASSERT_TRUE(Settle());
     EXPECT_EQ(a.mainFrame()->DefaultPrinterHasJobs(), 1);
 
