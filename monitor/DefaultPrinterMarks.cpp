@@ -20,8 +20,10 @@ void CMainFrame::MarkDefaultPrinter(std::int32_t port) {
 void CMainFrame::UnmarkDefaultPrinter() {
     CUSBDoc* doc = document();
     if (!doc) return;
+    // The tiles of computers that are not connected too: a mark left there would keep
+    // the old default in that tile when the computer comes back, since a tile that holds
+    // a mark gets no other.
     for (CPCRecord& pc : doc->pcs) {
-        if (pc.connected == 0) continue;
         for (CSlotRecord& slot : pc.slots) {
             if (slot.defaultPrinter == 0) continue;
             slot.defaultPrinter = 0;
