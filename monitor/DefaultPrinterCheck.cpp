@@ -48,6 +48,12 @@ void CMainFrame::CheckDefaultPrinter(zp::Handle controller) {
     // Two printers must never both be taken for the only one: what the switch already
     // says about ports this picture has not caught up with counts too.
     const std::int32_t n = printerPortCount + PrintersOnlyTheSwitchShows(controller, *doc);
+    // The old default becomes a plain printer, in the switch and in this computer's shadow
+    // of it: a later choice of the same printer is then seen as the change it is.
+    const auto demote = [&](std::int32_t port) {
+        WritePortKind(controller, port, KindPrinter);
+        if (port >= 0 && port <= 3) app_->portKind[port] = KindPrinter;
+    };
     if (n == 1) {
         app_->printerCount = 1;
         printerPortCount = 0;
@@ -61,7 +67,7 @@ void CMainFrame::CheckDefaultPrinter(zp::Handle controller) {
         if (CUSBView* view = activeView()) view->SetSystemDefaultPrinter(doc->hubBox.ports[idx].deviceName);
     } else {
         if (n != app_->printerCount) {
-            if (defaultPrinterPort >= 0) WritePortKind(controller, defaultPrinterPort, KindPrinter);
+            if (defaultPrinterPort >= 0) demote(defaultPrinterPort);
             defaultPrinterPortActive = 0;
             words.watcherEnabled = 0;
             claimCount = 0;
@@ -70,7 +76,7 @@ void CMainFrame::CheckDefaultPrinter(zp::Handle controller) {
             InvalidateAll();
         } else if (defaultPrinterPortActive == 0) {
             UnmarkDefaultPrinter();
-            WritePortKind(controller, defaultPrinterPort, KindPrinter);
+            demote(defaultPrinterPort);
         }
         // A default the user chose among several survives while their number stays.
         app_->printerCount = n;
