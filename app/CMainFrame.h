@@ -109,6 +109,9 @@ public:
     // keepOwner: the owner pass's variant for a device generic here and in the switch;
     // false then means the port is skipped.
     bool IdentifyPort(std::int32_t port, TickState& tick, PortIdentity& found, std::int32_t* keepOwner = nullptr);
+    // A device identified here as another specific kind than the one the switch holds
+    // (the kind of a device that left while nobody could see it) publishes its own.
+    void PublishOtherKind(std::int32_t port, TickState& tick, const PortIdentity& found);
     std::int32_t IdentifyNewDevice(std::int32_t port, TickState& tick);
     DeviceKind IdentifyKind(std::int32_t port, zp::FixedString<21>& key, zp::Handle hub);
     void RefreshPortDevices(zp::Handle controller, zp::Handle hub, const HubFeatures& values);

@@ -39,6 +39,7 @@ void CMainFrame::OwnerPass(TickState& tick) {
             if (tick.SwitchedHere(i)) {
                 PortIdentity found;
                 if (!IdentifyPort(i, tick, found, &keepOwner)) continue;
+                PublishOtherKind(i, tick, found);
                 key = found.pictureKey;
                 if (SwitchValues::HasRedMark(tick.D(i))) key.setAt(0, 'R');
                 name = found.DisplayName();

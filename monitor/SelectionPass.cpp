@@ -20,19 +20,6 @@ bool ComputerShowsPort(const CUSBDoc& doc, std::int32_t pc, std::int32_t port) {
     return false;
 }
 
-// A port that has just come to this computer may carry the kind of a device that left
-// while nobody could see it: a device identified here as another specific kind publishes
-// its own. (Printers are left to the default-printer choice, generic finds to the kind
-// the switch keeps.)
-void PublishOtherKind(CSwitchApp& app, std::int32_t i, TickState& tick, const PortIdentity& found) {
-    const std::int32_t held = SwitchValues::KindBits(tick.D(i));
-    if (found.kind == KindNone || found.kind == KindGeneric || found.kind == KindPrinter ||
-        found.kind == KindDefaultPrinter || found.kind == held)
-        return;
-    if (held == KindPrinter || held == KindDefaultPrinter) return;
-    if (tick.WriteD(i, found.kind | (tick.D(i) & 0xF0))) app.portKind[i] = found.kind;
-}
-
 }  // namespace
 
 void CMainFrame::SelectionPass(TickState& tick) {
@@ -106,7 +93,7 @@ void CMainFrame::SelectionPass(TickState& tick) {
             if (tick.SwitchedHere(i)) {
                 PortIdentity found;
                 IdentifyPort(i, tick, found);
-                PublishOtherKind(app, i, tick, found);
+                PublishOtherKind(i, tick, found);
                 slot.pictureKey = found.pictureKey.view();
                 slot.deviceName = found.DisplayName().view();
             }
@@ -129,7 +116,7 @@ void CMainFrame::SelectionPass(TickState& tick) {
         if (tick.SwitchedHere(i)) {
             PortIdentity found;
             IdentifyPort(i, tick, found);
-            PublishOtherKind(app, i, tick, found);
+            PublishOtherKind(i, tick, found);
             record.kind = found.kind;
             record.pictureKey = found.pictureKey.view();
             record.deviceName = found.DisplayName().view();
