@@ -14,6 +14,7 @@
 #include "res/strings/StringTable.h"
 #include "usbtopo/USBZellport.h"
 #include "view/CUSBView.h"
+#include "model/DeviceKind.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ void CSwitchApp::RecordDefaultPrinterElsewhere(std::int32_t port) {
     record.kind = KindDefaultPrinter;
     record.portIndex = port;
     record.state = 1;
-    record.pictureKey = "BPrinter";
+    record.pictureKey = BlueKey(KindPrinter);
     frame.MarkDefaultPrinter(port);
     frame.InvalidateAll();
 }

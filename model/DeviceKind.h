@@ -72,6 +72,16 @@ constexpr bool IsKnownKind(std::int32_t code) {
 // The kind's facts, or none outside the table.
 constexpr const KindFacts* FindKind(std::int32_t code) { return IsKnownKind(code) ? &kKinds[code] : nullptr; }
 
+// The kind's blue picture key; empty for KindNone.
+constexpr std::string_view BlueKey(DeviceKind kind) { return kKinds[kind].pictureKey; }
+
+// Whether key is the kind's picture, blue or red.
+constexpr bool IsKeyOfKind(std::string_view key, DeviceKind kind) {
+    const std::string_view blue = BlueKey(kind);
+    return !blue.empty() && key.size() == blue.size() && (key[0] == 'B' || key[0] == 'R') &&
+           key.substr(1) == blue.substr(1);
+}
+
 // Known codes stand for themselves; anything else is a generic device.
 constexpr DeviceKind NormaliseKind(std::int32_t code) {
     return IsKnownKind(code) ? static_cast<DeviceKind>(code) : KindGeneric;

@@ -24,7 +24,7 @@ std::int32_t PrintersOnlyTheSwitchShows(zp::Handle controller, const CUSBDoc& do
         const std::int32_t kind = SwitchValues::KindBits(reading.D(i));
         const auto& key = doc.hubBox.ports[i].pictureKey;
         if (SwitchValues::DeviceAttached(reading.A(i)) && (kind == KindPrinter || kind == KindDefaultPrinter) &&
-            key != "BPrinter" && key != "RPrinter")
+            !IsKeyOfKind(key.view(), KindPrinter))
             ++count;
     }
     return count;

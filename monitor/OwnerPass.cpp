@@ -31,7 +31,7 @@ void CMainFrame::OwnerPass(TickState& tick) {
         if (o != 0) {
             app.portSelectedPC[i] = o - 1;
             const std::int32_t k = tick.D(i) & 0x0F;
-            zp::FixedString<21> key = "BGeneric";
+            zp::FixedString<21> key = BlueKey(KindGeneric);
             if (k != KindNone && k != KindGeneric) ::KindPictureKey(k, key);
             if (SwitchValues::HasRedMark(tick.D(i))) key.setAt(0, 'R');
             zp::FixedString<256> name = record.deviceName.view();

@@ -10,7 +10,7 @@ void CMainFrame::ShowPublishedDevice(std::int32_t port, std::int32_t kind, std::
     CUSBDoc* doc = document();
     if (!doc || port < 0 || port > 3) return;
     CPortRecord& record = doc->hubBox.ports[port];
-    zp::FixedString<21> key = "BGeneric";
+    zp::FixedString<21> key = BlueKey(KindGeneric);
     if (kind != KindNone && kind != KindGeneric) ::KindPictureKey(kind, key);
 
     const DeviceKind shown = ::NormaliseKind(kind);

@@ -17,6 +17,7 @@
 #include "view/KeyState.h"
 #include "view/PictureKeys.h"
 #include "view/GestureSwitchHandles.h"
+#include "model/DeviceKind.h"
 
 using zp::view::IsPrinterKey;
 
@@ -29,7 +30,7 @@ constexpr zp::gdi::ColorRef kDragPictureKey = zp::gdi::Rgb(0, 255, 0);
 template <std::size_t N>
 std::int32_t DragPicture(const CSwitchApp& app, const CMainFrame& frame, const zp::FixedString<N>& key,
                          std::int32_t defaultPrinterMark) {
-    if (frame.defaultPrinterPortActive != 0 && key.view() == "BPrinter" && defaultPrinterMark == 0) {
+    if (frame.defaultPrinterPortActive != 0 && key.view() == BlueKey(KindPrinter) && defaultPrinterMark == 0) {
         return zp::gdi::kBitmapDragPrinter;
     }
     return app.FindPicture(key.view());

@@ -8,6 +8,7 @@
 #include "model/PictureList.h"
 #include "platform/gdi/Bitmap.h"
 #include "view/DrawInputs.h"
+#include "model/DeviceKind.h"
 
 namespace zp::view {
 namespace {
@@ -36,7 +37,7 @@ std::int32_t PortPicture(const CPortRecord& port, const DrawInputs& inputs) {
     if (port.state == 1) return DevicePicture(inputs, port.pictureKey.view());
     // An assigned default printer stays visible in the hub box while it is active.
     if ((port.state == 0 || port.state == 2) && inputs.defaultPrinterPortActive != 0 &&
-        port.pictureKey == "BPrinter" && port.defaultPrinter != 0) {
+        port.pictureKey == BlueKey(KindPrinter) && port.defaultPrinter != 0) {
         return kPictureBluePrinter;
     }
     return kPictureEmptyPort;

@@ -10,6 +10,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "usbtopo/USBZellport.h"
 #include "view/GestureSwitchHandles.h"
+#include "model/DeviceKind.h"
 
 void CUSBView::OnHover(QPoint point) {
     if (mainFrame_ == nullptr || document_ == nullptr || mainFrame_->defaultPrinterPortActive == 0) {
@@ -80,7 +81,7 @@ void CUSBView::ArmDefaultPrinterTip(CPortRecord& port, std::int32_t portIndex) {
         }
     }
     const std::string_view name = port.deviceName.view();
-    if (!name.empty() && name != "USB Printer" && name != "USB Generic Device") {
+    if (!name.empty() && name != kKinds[KindPrinter].displayName && name != kKinds[KindGeneric].displayName) {
         tipDefaultPrinter = 1;
         tipText = " " + std::string(name) + " ";
     } else {

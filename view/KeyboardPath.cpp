@@ -10,6 +10,7 @@
 #include "view/CUSBView.h"
 #include "view/KeyState.h"
 #include "view/PictureKeys.h"
+#include "model/DeviceKind.h"
 
 namespace zp::view {
 
@@ -173,7 +174,7 @@ std::vector<ElementAction> KeyboardPath::Actions(const ViewElement& element) {
         if (element.kind == ViewElement::Kind::Slot) {
             actions.push_back({QStringLiteral("Move to the hub box"), [this, element] { MoveTo(element, kHubBoxTarget); }});
             const CSlotRecord& slot = doc->pcs[element.pc].slots[element.index];
-            if (!(slot.pictureKey.view() == "BPrinter" && slot.defaultPrinter != 0)) {
+            if (!(slot.pictureKey.view() == BlueKey(KindPrinter) && slot.defaultPrinter != 0)) {
                 actions.push_back({slot.redMark != 0 ? QStringLiteral("Clear R mark") : QStringLiteral("Set R mark"),
                                    [this, element] { SetFocus(element); ToggleRedMark(); }});
             }

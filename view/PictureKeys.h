@@ -3,10 +3,12 @@
 
 #include <string_view>
 
+#include "model/DeviceKind.h"
+
 namespace zp::view {
 
-inline bool IsPrinterKey(std::string_view key) { return key == "BPrinter" || key == "RPrinter"; }
-inline bool IsScannerKey(std::string_view key) { return key == "BScanner" || key == "RScanner"; }
-inline bool IsHubKey(std::string_view key) { return key == "BHub" || key == "RHub"; }
+inline bool IsPrinterKey(std::string_view key) { return IsKeyOfKind(key, KindPrinter); }
+inline bool IsScannerKey(std::string_view key) { return IsKeyOfKind(key, KindScanner); }
+inline bool IsHubKey(std::string_view key) { return IsKeyOfKind(key, KindHub); }
 
 }  // namespace zp::view

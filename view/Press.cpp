@@ -5,10 +5,11 @@
 
 #include "model/CUSBDoc.h"
 #include "view/KeyState.h"
+#include "model/DeviceKind.h"
 
 namespace {
 
-constexpr std::string_view kDefaultPrinterKey = "BPrinter";
+constexpr std::string_view kDefaultPrinterKey = BlueKey(KindPrinter);
 
 }  // namespace
 

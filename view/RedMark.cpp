@@ -12,6 +12,7 @@
 #include "monitor/SwitchActions.h"
 #include "platform/gdi/DeviceContext.h"
 #include "view/GestureSwitchHandles.h"
+#include "model/DeviceKind.h"
 
 void CUSBView::OnRButtonDown(std::uint32_t, QPoint point) {
     if (rightClickBusy != 0 || dragging != 0 || document_ == nullptr) return;
@@ -29,7 +30,7 @@ void CUSBView::ToggleRedMark(std::int32_t pc, std::int32_t slotIndex) {
     CSlotRecord& slot = document_->pcs[pc].slots[slotIndex];
     if (slot.state != 1 && slot.state != 2) return;
     // The default printer carries no mark.
-    if (slot.pictureKey.view() == "BPrinter" && slot.defaultPrinter != 0) return;
+    if (slot.pictureKey.view() == BlueKey(KindPrinter) && slot.defaultPrinter != 0) return;
 
     rightClickBusy = 1;
     {

@@ -154,6 +154,20 @@ TEST(DeviceKindTest, EveryKeywordGivesItsKind) {
     }
 }
 
+TEST(DeviceKindTest, AKindsKeyIsItsBlueOrRedPictureOnly) {
+    const struct {
+        const char* key;
+        DeviceKind kind;
+        bool matches;
+    } cases[] = {
+        {"BPrinter", KindPrinter, true},  {"RPrinter", KindPrinter, true},     {"BPrinter", KindDefaultPrinter, true},
+        {"XPrinter", KindPrinter, false}, {"BPrinterX", KindPrinter, false},   {"BPrinte", KindPrinter, false},
+        {"bPrinter", KindPrinter, false}, {"RScanner", KindPrinter, false},    {"RScanner", KindScanner, true},
+        {"", KindNone, false},            {"B", KindNone, false},              {"", KindPrinter, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsKeyOfKind(c.key, c.kind), c.matches) << c.key << " " << c.kind;
+}
+
 TEST(DeviceKindTest, TextsOutsideTheTableLeaveTheBufferAlone) {
     zp::FixedString<255> name = "own name";
     zp::FixedString<21> key = "BMouse";
