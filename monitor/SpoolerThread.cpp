@@ -5,6 +5,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "monitor/SpoolerWorker.h"
 
 void SpoolerThread::Start(zp::spool::Spooler* spooler, JobsChanged jobsChanged) {

@@ -1,5 +1,6 @@
 #include "view/NameRules.h"
 
+#include <QList>
 #include <QString>
 
 #include "model/ComputerName.h"

@@ -1,5 +1,7 @@
 // The single-instance lock and socket against another local user: what that user plants
 // is never taken for a running instance, and only this user can raise the window.
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLockFile>

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "TempWorld.h"
 #include "sim/WorldEdits.h"
 #include "sim/WorldFileText.h"
