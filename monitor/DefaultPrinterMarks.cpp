@@ -1,6 +1,7 @@
 // The default printer's mark in the hub box and in the connected computers' tiles.
 #include "app/CMainFrame.h"
 #include "model/CUSBDoc.h"
+#include "model/DeviceKind.h"
 
 void CMainFrame::MarkDefaultPrinter(std::int32_t port) {
     CUSBDoc* doc = document();
@@ -40,6 +41,11 @@ void CMainFrame::UnmarkDefaultPrinter() {
         if (port.defaultPrinter == 0 || port.state != 2 || IsShownInSlot(port) != 0) continue;
         port.state = 1;
         port.defaultPrinter = 0;
+    }
+    // A port that lost its mark holds a plain printer: recorded again (the selection pass
+    // shows it anew when its port is switched), it must not bring the mark back.
+    for (CPortRecord& port : doc->hubBox.ports) {
+        if (port.defaultPrinter == 0 && port.kind == KindDefaultPrinter) port.kind = KindPrinter;
     }
     InvalidateAll();
 }
