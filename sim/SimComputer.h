@@ -23,6 +23,7 @@ public:
     Backends backends(Backends base = {});
     SimEventSource& events() { return events_; }
     SimSpooler& spooler() { return spooler_; }
+    std::uint64_t unchangedWrites() const { return hid_.unchangedWrites(); }
 
 private:
     int pc_;

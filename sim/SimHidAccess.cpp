@@ -23,7 +23,7 @@ Handle SimHidAccess::Open(std::string_view path) {
     if (node->role == UsbNode::Role::Controller &&
         FaultStrikes(file_, s->world, node->switchIndex, FaultKind::Open, random_))
         return nullptr;
-    return RegisterHandle(std::make_unique<SimHidDevice>(file_, pc_, parsed->deviceName));
+    return RegisterHandle(std::make_unique<SimHidDevice>(file_, pc_, parsed->deviceName, unchangedWrites_));
 }
 
 }  // namespace zp::sim

@@ -16,8 +16,10 @@ const UsbNode* Controller(const Snapshot& s, const std::string& name) {
 
 }  // namespace
 
-SimHidDevice::SimHidDevice(const StateFile& file, int pc, std::string deviceName)
-    : file_(file), pc_(pc), deviceName_(std::move(deviceName)), random_(std::random_device{}()) {}
+SimHidDevice::SimHidDevice(const StateFile& file, int pc, std::string deviceName,
+                           std::shared_ptr<std::atomic<std::uint64_t>> unchangedWrites)
+    : file_(file), pc_(pc), deviceName_(std::move(deviceName)), random_(std::random_device{}()),
+      unchangedWrites_(std::move(unchangedWrites)) {}
 
 bool SimHidDevice::GetAttributes(hid::Attributes& out) {
     std::optional<Snapshot> s = Snapshot::Take(file_, pc_);
@@ -51,6 +53,15 @@ bool SimHidDevice::SetFeature(std::span<const std::uint8_t> report) {
     const UsbNode* node = s ? Controller(*s, deviceName_) : nullptr;
     if (!node || report.empty()) return false;
     if (FaultStrikes(file_, s->world, node->switchIndex, FaultKind::Write, random_)) return false;
+    // A write that leaves the world as it is (the tick's probe, a value written again)
+    // takes effect at the moment of that read; rewriting, syncing and re-reading the
+    // whole file for it would be the simulator's main cost while nothing happens.
+    World written = s->world;
+    if (!WriteFeatureReport(written, node->switchIndex, report)) return false;
+    if (written == s->world) {
+        ++*unchangedWrites_;
+        return true;
+    }
     bool accepted = false;
     std::string error;
     file_.Update(

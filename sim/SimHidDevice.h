@@ -2,6 +2,9 @@
 // from the world; the input presets have none.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -12,7 +15,8 @@ namespace zp::sim {
 
 class SimHidDevice : public hid::Device {
 public:
-    SimHidDevice(const StateFile& file, int pc, std::string deviceName);
+    SimHidDevice(const StateFile& file, int pc, std::string deviceName,
+                 std::shared_ptr<std::atomic<std::uint64_t>> unchangedWrites);
 
     bool GetAttributes(hid::Attributes& out) override;
     bool GetReportDescriptor(std::vector<std::uint8_t>& out) override;
@@ -24,6 +28,7 @@ private:
     int pc_;
     std::string deviceName_;
     std::mt19937 random_;
+    std::shared_ptr<std::atomic<std::uint64_t>> unchangedWrites_;
 };
 
 }  // namespace zp::sim

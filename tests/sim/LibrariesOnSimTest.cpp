@@ -174,10 +174,16 @@ TEST_F(LibrariesOnSim, ControllerWritesSwitchPortsAndStoreDeviceValues) {
     Handle controller = GetZevirERovStatus(f.hub, &status, &type, cb, name);
     ASSERT_NE(controller, nullptr);
 
+    const std::uint64_t start = world_.Load().changeCounter;
     EXPECT_EQ(SetDEDOruFeatures(controller, 18, 0), 1);     // the probe
     EXPECT_EQ(SetDEDOruFeatures(controller, 42, 0x67), 1);  // kind 7, owner 3
+    EXPECT_EQ(SetDEDOruFeatures(controller, 42, 0x67), 1);  // the same value again
     EXPECT_EQ(SetDEDOruFeatures(controller, 43, 3), 1);     // port 2 to PC 3
     World w = world_.Load();
+    // Only the two writes that changed something rewrote the world; the other two are
+    // counted by the simulated controller.
+    EXPECT_EQ(w.changeCounter, start + 2);
+    EXPECT_EQ(one.unchangedWrites(), 2u);
     EXPECT_EQ(w.switches[0].ports[1].deviceValue, 0x67u);
     EXPECT_EQ(w.switches[0].ports[1].switchedTo, 3);
     EXPECT_EQ(w.switches[0].ports[0].deviceValue, 0u);  // the write zeroed no neighbour

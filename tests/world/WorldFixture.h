@@ -87,7 +87,13 @@ protected:
     // What the switch keeps for downstream port i (0-based) of the top switch.
     std::uint32_t DeviceValue(int i) const { return world_.Load().switches[0].ports[i].deviceValue; }
     int SwitchedTo(int i) const { return world_.Load().switches[0].ports[i].switchedTo; }
-    std::uint64_t Changes() const { return world_.Load().changeCounter; }
+    // Writes the switch took: those that changed the world file raise its counter, those
+    // that changed nothing are counted by each computer's simulated controller.
+    std::uint64_t Changes() const {
+        std::uint64_t n = world_.Load().changeCounter;
+        for (const auto& [pc, c] : computers_) n += c.sim->unchangedWrites();
+        return n;
+    }
 
     // Edits of the world as zellport-sim makes them; ports and computers 1-based.
     void Plug(const std::string& port, const std::string& preset) {
