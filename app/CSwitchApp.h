@@ -22,6 +22,7 @@
 #include "platform/Handle.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProcessLaunch.h"
+#include "platform/usb/Host.h"
 
 class CMainFrame;
 class CTrayIcon;
@@ -63,6 +64,14 @@ public:
     // Switch access. The switch is found afresh for every operation and never kept
     // open: each handle returned belongs to the caller, who closes it.
     zp::Handle OpenSwitch();
+    // Where the last search found the switch's hub, and the tree's version it was found
+    // in: while the version stands, the search's answer cannot have changed.
+    struct FoundSwitch {
+        zp::usb::TreeVersion version;
+        std::int32_t controller = 0;
+        std::int32_t rootPort = 0;
+    };
+    std::optional<FoundSwitch> foundSwitch;
     zp::Handle ProbeRootPort(std::int32_t port, zp::Handle rootHub);
     zp::Handle WalkHubPath(zp::Handle topHub);
     bool IsPortReady(zp::Handle hub, std::int32_t portIndex);

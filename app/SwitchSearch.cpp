@@ -2,6 +2,7 @@
 // a cascaded instance, down the hub path.
 #include "app/CMainFrame.h"
 #include "app/CSwitchApp.h"
+#include "platform/Backends.h"
 #include "usbtopo/HostControllerSearch.h"
 #include "usbtopo/USBZellport.h"
 
@@ -24,6 +25,17 @@ zp::Handle CSwitchApp::OpenSwitch() {
     BusyWhileOpening busy(switchBusy);
     zp::Handle found = nullptr;
     std::int32_t rootPort = 0;
+    // Taken before the search, so that a change during it moves the version past it.
+    zp::usb::Host* host = zp::CurrentBackends().usbHost;
+    const std::optional<zp::usb::TreeVersion> version = host ? host->Version() : std::nullopt;
+    if (foundSwitch && version == foundSwitch->version) {
+        std::int32_t count = 0;
+        zp::Handle root = InitializeAndGetPorts(&count, foundSwitch->controller);
+        if (root && foundSwitch->rootPort <= count) found = ProbeRootPort(foundSwitch->rootPort, root);
+        if (found) rootPort = foundSwitch->rootPort;
+        else if (root) zp::CloseHandle(root);
+    }
+    if (!found) foundSwitch.reset();
     for (std::int32_t c = 0; !found; ++c) {
         std::int32_t count = 0;
         zp::Handle root = InitializeAndGetPorts(&count, c);
@@ -32,6 +44,7 @@ zp::Handle CSwitchApp::OpenSwitch() {
             found = ProbeRootPort(j, root);
             if (found) {
                 rootPort = j;
+                if (version) foundSwitch = FoundSwitch{*version, c, j};
                 break;
             }
         }

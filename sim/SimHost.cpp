@@ -14,6 +14,13 @@ Handle SimHost::OpenHostController(int index) {
     return RegisterHandle(std::make_unique<SimHostController>(s->tree->roots()[index]->name));
 }
 
+std::optional<usb::TreeVersion> SimHost::Version() {
+    World world;
+    std::string error;
+    if (!file_.Load(world, error)) return std::nullopt;
+    return usb::TreeVersion{world.changeCounter, 0};
+}
+
 Handle SimHost::OpenHub(std::string_view name) {
     std::optional<Snapshot> s = Snapshot::Take(file_, pc_);
     if (!s) return nullptr;

@@ -12,6 +12,8 @@ public:
 
     Handle OpenHostController(int index) override;
     Handle OpenHub(std::string_view name) override;
+    // The world's change counter: every tree of it comes from the world file alone.
+    std::optional<usb::TreeVersion> Version() override;
 
 private:
     StateFile file_;

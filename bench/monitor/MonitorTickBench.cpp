@@ -205,6 +205,7 @@ BENCHMARK(BM_TickLinuxBackends)
     ->Args({10, 0, 0, 1})
     ->Args({50, 0, 0, 1})
     ->Args({200, 0, 0, 1})
+    ->Args({1000, 0, 0, 1})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickSimulator)->ArgNames({"cascade"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

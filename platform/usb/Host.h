@@ -64,6 +64,14 @@ public:
                                                          std::span<std::uint8_t> data) = 0;
 };
 
+// Where a device tree stands. Two equal versions mean nothing in the tree changed in
+// between: the kernel's device event number, and the device events the host was told of.
+struct TreeVersion {
+    std::uint64_t eventNumber = 0;
+    std::uint64_t deviceEvents = 0;
+    bool operator==(const TreeVersion&) const = default;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -75,6 +83,9 @@ public:
     // host that keeps what it read checks here whether the tree may have changed since;
     // opening a controller or a hub checks as well.
     virtual void Refresh() {}
+    // The tree's version now; none when the host cannot tell, and then nothing found in
+    // the tree is taken as still there.
+    virtual std::optional<TreeVersion> Version() { return std::nullopt; }
 };
 
 }  // namespace zp::usb

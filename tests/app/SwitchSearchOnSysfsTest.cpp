@@ -2,6 +2,8 @@
 // device on an earlier root port must not end the search.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "FakeHidAccess.h"
@@ -72,6 +74,74 @@ TEST(SwitchSearchOnSysfs, TheSwitchOnTheTwelfthBusIsFound) {
     SearchResult r = Search(tree);
     EXPECT_TRUE(r.found);
     EXPECT_EQ(r.pcPortNo, 2);
+    EXPECT_EQ(zp::OpenHandleCount(), handles);
+}
+
+// Counts the controllers opened, so that a search answered from what was kept shows.
+class CountingHost : public zp::usb::Host {
+public:
+    explicit CountingHost(zp::usb::SysfsHost& host) : host_(host) {}
+    zp::Handle OpenHostController(int index) override {
+        ++controllersOpened;
+        return host_.OpenHostController(index);
+    }
+    zp::Handle OpenHub(std::string_view name) override { return host_.OpenHub(name); }
+    void Refresh() override { host_.Refresh(); }
+    std::optional<zp::usb::TreeVersion> Version() override { return host_.Version(); }
+    int controllersOpened = 0;
+
+private:
+    zp::usb::SysfsHost& host_;
+};
+
+// The switch on the second bus: a full search opens two controllers, an answer from the
+// kept search only the switch's.
+TEST(SwitchSearchOnSysfs, TheKeptAnswerStandsOnlyWhileTheTreeIsUnchanged) {
+    const std::size_t handles = zp::OpenHandleCount();
+    zp::testing::TempDir scratch;
+    const auto root = scratch.path() / "sys";
+    const std::string tree =
+        "device usb1 vid=1d6b pid=0002 class=09 maxchild=2\n  iface 0 09/00/00 driver=hub\n"
+        "device 1-1 vid=0781 pid=5500 product=\"Drive\"\n  iface 0 08/06/50 driver=usb-storage\n"
+        "device usb2 vid=1d6b pid=0002 class=09 maxchild=4\n  iface 0 09/00/00 driver=hub\n" +
+        Replace(Replace(kSwitchBelowPort, "1-PORT", "2-3"), "PORT", "3");
+    std::string error;
+    ASSERT_TRUE(zp::testing::BuildUsbTree(tree, root, error)) << error;
+    std::filesystem::create_directories(root / "kernel");
+    const auto setEventNumber = [&](int n) { std::ofstream(root / "kernel" / "uevent_seqnum") << n << "\n"; };
+    setEventNumber(100);
+    zp::usb::SysfsHost sysfs(root, std::nullopt);
+    CountingHost host(sysfs);
+    zp::usb::SysfsDeviceDatabase database(root, std::filesystem::path("/dev"), nullptr);
+    zp::testing::FakeHidAccess hid = zp::testing::FakeHidAccess::FromTree(root);
+    {
+        CSwitchApp app;
+        app.backends = zp::Backends{&host, &database, &hid, nullptr};
+        auto scope = app.EnterBackends();
+        const struct {
+            const char* what;
+            std::function<void()> before;
+            int controllersOpened;
+        } steps[] = {
+            {"first search", [] {}, 2},
+            {"the number stands", [] {}, 1},
+            {"and still stands", [] {}, 1},
+            {"the event number moved", [&] { setEventNumber(101); }, 2},
+            {"kept under the new number", [] {}, 1},
+            {"a device event arrived", [&] { sysfs.Invalidate(); }, 2},
+            {"kept after the event", [] {}, 1},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.before();
+            host.controllersOpened = 0;
+            zp::Handle hub = app.OpenSwitch();
+            ASSERT_NE(hub, nullptr);
+            EXPECT_EQ(app.pcPortNo, 3);
+            EXPECT_EQ(host.controllersOpened, step.controllersOpened);
+            zp::CloseHandle(hub);
+        }
+    }
     EXPECT_EQ(zp::OpenHandleCount(), handles);
 }
 

@@ -43,6 +43,8 @@ void SysfsHost::Invalidate() { tree_->Invalidate(); }
 
 void SysfsHost::Refresh() { tree_->Revalidate(); }
 
+std::optional<TreeVersion> SysfsHost::Version() { return tree_->Version(); }
+
 Handle SysfsHost::OpenHostController(int index) {
     if (index < 0) return nullptr;
     tree_->Revalidate();

@@ -31,6 +31,7 @@ public:
     Handle OpenHostController(int index) override;
     Handle OpenHub(std::string_view name) override;
     void Refresh() override;
+    std::optional<TreeVersion> Version() override;
     // A device event arrived: nothing read before is taken as still true.
     void Invalidate();
     // What this host keeps of the tree, for a device database that answers inside its calls.

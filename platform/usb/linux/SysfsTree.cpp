@@ -77,7 +77,15 @@ void SysfsTree::Revalidate() {
 
 void SysfsTree::Invalidate() {
     std::lock_guard lock(mutex_);
+    ++invalidations_;
     Clear();
+}
+
+std::optional<usb::TreeVersion> SysfsTree::Version() {
+    Revalidate();
+    std::lock_guard lock(mutex_);
+    if (!keeps() || !seqnum_) return std::nullopt;
+    return usb::TreeVersion{*seqnum_, invalidations_};
 }
 
 Contents SysfsTree::Bytes(const std::string& file, std::size_t limit) {

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/usb/Host.h"
+
 namespace zp::usb::sysfs {
 
 struct DirectoryEntry {
@@ -43,6 +45,9 @@ public:
     void Invalidate();
     // Whether answers are kept at all (the tree has an event number).
     bool keeps() const { return seqnumFd_ >= 0; }
+    // Revalidates, then: the event number and the Invalidate calls so far; none for a
+    // tree without an event number or one that could not be read.
+    std::optional<usb::TreeVersion> Version();
 
     // The file's bytes, at most limit of them; none when it cannot be opened or read.
     // Paths are plain strings relative to bus/usb/devices, where the USB devices are
@@ -72,6 +77,7 @@ private:
     std::string devicesDir_;
     int seqnumFd_ = -1;
     std::optional<std::uint64_t> seqnum_;
+    std::uint64_t invalidations_ = 0;
     std::mutex mutex_;
     std::unordered_map<std::string, Contents> bytes_;
     std::unordered_map<std::string, Stat> stats_;
