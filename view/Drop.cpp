@@ -20,6 +20,13 @@ namespace {
 
 constexpr bool IsPortIndex(std::int32_t i) { return i >= 0 && i < 4; }
 
+// The drop onto a computer told to the switch: the assign request, then the owner. False
+// when it was not told, or only connected the port.
+bool TellSwitchOfDrop(CUSBView& view, CSwitchApp& app, std::int32_t i, std::int32_t pc) {
+    GestureSwitchHandles session(app);
+    return session.IsOpen() && IsPortIndex(i) && zp::switching::SendAssignRequest(session.controller(), i, pc) &&
+           view.RecordOwner(session.controller(), pc) == 1;
+}
 
 }  // namespace
 
@@ -78,14 +85,7 @@ void CUSBView::DropSlotOnPC(std::int32_t pc) {
     dragSourcePC = -1;
     RedrawNow();
 
-    bool told = false;
-    {
-        GestureSwitchHandles session(*app);
-        told = session.IsOpen() && IsPortIndex(i) &&
-               zp::switching::SendAssignRequest(session.controller(), i, pc) &&
-               RecordOwner(session.controller(), pc) == 1;
-    }
-    if (!told) {
+    if (!TellSwitchOfDrop(*this, *app, i, pc)) {
         // The switch was not told (or only connected the port): the picture goes back to
         // what it was, and the monitor's passes follow what the switch did from there.
         if (IsPortIndex(i)) {
@@ -117,14 +117,7 @@ void CUSBView::DropPortOnPC(std::int32_t pc) {
     RedrawNow();
     // No owner is written for a port the switch did not connect: it would name a
     // computer the device is not with.
-    bool told = false;
-    {
-        GestureSwitchHandles session(*app);
-        told = session.IsOpen() && IsPortIndex(i) &&
-               zp::switching::SendAssignRequest(session.controller(), i, pc) &&
-               RecordOwner(session.controller(), pc) == 1;
-    }
-    if (!told) {
+    if (!TellSwitchOfDrop(*this, *app, i, pc)) {
         if (IsPortIndex(i)) {
             mainFrame_->ClearSlot(document_->pcs[pc].slots[i]);
             app->portPending[i] = pendingBefore;
