@@ -9,34 +9,52 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <functional>
 #include <vector>
 
 namespace zp::bench {
 
-// The source is a client-sized part of a slightly wider image. Two images of the same
-// size start at the same offset within their pages, and some processors copy between
-// such buffers many times slower than between any others (a memory-aliasing artefact,
-// ten times here): no window's frame is drawn from a buffer aligned with its screen.
+// Source and destination start 2,048 bytes apart within a page. This processor copies
+// between two buffers whose starts are exactly 16 bytes apart within a page 8-13 times
+// slower than at any other distance, and two client-sized images allocated one after the
+// other may land there: half a page apart is a clean copy at every size, so no ratio is
+// flattered by a reference that met the slow distance.
 class PresentedFrame {
 public:
+    static constexpr std::size_t kPage = 4096;
+    static constexpr std::size_t kDistance = 2048;
+
     PresentedFrame(int width, int height)
-        : source_(width + 16, height, QImage::Format_RGB32), screen_(width, height, QImage::Format_RGB32),
-          width_(width), height_(height) {
+        : sourceMemory_(PageAligned(Bytes(width, height))), screenMemory_(PageAligned(Bytes(width, height) + kDistance)),
+          source_(sourceMemory_.get(), width, height, width * 4, QImage::Format_RGB32),
+          screen_(screenMemory_.get() + kDistance, width, height, width * 4, QImage::Format_RGB32) {
         source_.fill(Qt::white);
         screen_.fill(Qt::black);
     }
     void Present() {
         QPainter painter(&screen_);
-        painter.drawImage(0, 0, source_, 0, 0, width_, height_);
+        painter.drawImage(0, 0, source_);
         benchmark::DoNotOptimize(screen_.constBits());
     }
 
 private:
+    struct Free {
+        void operator()(uchar* p) const { std::free(p); }
+    };
+    using Memory = std::unique_ptr<uchar[], Free>;
+    static std::size_t Bytes(int width, int height) {
+        return static_cast<std::size_t>(width) * 4 * static_cast<std::size_t>(height);
+    }
+    static Memory PageAligned(std::size_t bytes) {
+        return Memory(static_cast<uchar*>(std::aligned_alloc(kPage, (bytes + kPage - 1) / kPage * kPage)));
+    }
+
+    Memory sourceMemory_;
+    Memory screenMemory_;
     QImage source_;
     QImage screen_;
-    int width_;
-    int height_;
 };
 
 // Median seconds of one presented frame.
