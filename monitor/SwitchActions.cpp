@@ -37,6 +37,9 @@ DeviceValueWrite WriteOwner(Handle controller, const HubFeatures& read, std::int
                             MarkOnGive mark) {
     std::uint32_t before = 0;
     if (!controller || !Readable(read, port, before)) return {};
+    // The default printer belongs to no computer: a picture not yet caught up with it may
+    // offer it for a drag, but its value stays what marks it.
+    if (before == static_cast<std::uint32_t>(SwitchValues::kDefaultPrinterValue)) return {};
     std::uint32_t v = before & kKindAndMark;
     if (IsIndex(pc)) v |= static_cast<std::uint32_t>(SwitchValues::OwnerBitsForPC(pc));
     if (mark == MarkOnGive::Drop) v &= ~static_cast<std::uint32_t>(SwitchValues::kRedMarkBit);

@@ -30,7 +30,8 @@ enum class MarkOnGive { Keep, Drop };
 bool SendAssignRequest(Handle controller, std::int32_t port, std::int32_t pc);
 
 // The owner bits of port's device set to computer index pc; any pc outside 0..3 only
-// clears them. The kind and (with Keep) the R mark stay.
+// clears them. The kind and (with Keep) the R mark stay. Nothing is sent over the default
+// printer's value.
 DeviceValueWrite WriteOwner(Handle controller, const HubFeatures& read, std::int32_t port, std::int32_t pc,
                             MarkOnGive mark);
 
