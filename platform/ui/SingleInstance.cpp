@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -30,9 +31,6 @@ constexpr int kHashDigits = 24;
 constexpr std::size_t kMaxWaiting = 8;
 constexpr int kLineDeadlineMs = 2000;
 constexpr qint64 kMaxLineBytes = 64;
-// How often the instance makes sure it still listens (the server stops when an accept
-// fails, and anybody of this user may remove the socket file).
-constexpr int kListenCheckMs = 1000;
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -125,9 +123,12 @@ SingleInstance::Outcome SingleInstance::Claim() {
         Release();
         return Outcome::Failed;
     }
-    listenCheck_ = std::make_unique<QTimer>();
-    QObject::connect(listenCheck_.get(), &QTimer::timeout, this, [this] { KeepListening(); });
-    listenCheck_->start(kListenCheckMs);
+    // Whether it still listens is looked at when an entry of its folder comes or goes:
+    // anybody of this user may remove the socket file, and a server that stops (when an
+    // accept fails) removes its own; nothing wakes the instance while nothing changes.
+    listenCheck_ = std::make_unique<QFileSystemWatcher>();
+    listenCheck_->addPath(QFileInfo(path).absolutePath());
+    QObject::connect(listenCheck_.get(), &QFileSystemWatcher::directoryChanged, this, [this] { KeepListening(); });
     return Outcome::First;
 }
 

@@ -11,6 +11,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QPointer>
+#include <QFileSystemWatcher>
 #include <QTimer>
 
 #include <deque>
@@ -67,7 +68,7 @@ private:
     std::string path_;
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QLocalServer> server_;
-    std::unique_ptr<QTimer> listenCheck_;
+    std::unique_ptr<QFileSystemWatcher> listenCheck_;
     std::deque<QPointer<QLocalSocket>> waiting_;  // for their line, the longest waiting first
     bool raisePending_ = false;
 };
