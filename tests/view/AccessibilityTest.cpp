@@ -6,22 +6,15 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/SimAppFixture.h"
-#include "tests/view/RecordingHid.h"
+#include "tests/view/RecordedComputerFixture.h"
 #include "view/ViewAccessible.h"
 
 namespace {
 
-class Accessibility : public SimAppFixture {
+class Accessibility : public RecordedComputerFixture {
 protected:
     void Start() {
-        Plug("1", "scanner");
-        StartOn(1);
-        ASSERT_TRUE(started);
-        recorder = std::make_unique<RecordingHidAccess>(Computer(1).backends().hidAccess);
-        app->backends.hidAccess = recorder.get();
-        view = app->activeView();
-        view->CalcLayout();
+        ASSERT_NO_FATAL_FAILURE(StartRecordedComputerOne());
         root = QAccessible::queryAccessibleInterface(view);
         ASSERT_NE(root, nullptr);
     }
@@ -30,8 +23,6 @@ protected:
         return child < 0 || n == nullptr ? n : n->child(child);
     }
     QStringList Actions(QAccessibleInterface* node) const { return node->actionInterface()->actionNames(); }
-    std::unique_ptr<RecordingHidAccess> recorder;
-    CUSBView* view = nullptr;
     QAccessibleInterface* root = nullptr;
 };
 

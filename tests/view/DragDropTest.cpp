@@ -8,12 +8,11 @@
 
 #include <sstream>
 
-#include "app/SimAppFixture.h"
 #include "model/SwitchValues.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/ui/SingleInstance.h"
 #include "tests/view/LaunchedWindows.h"
-#include "tests/view/RecordingHid.h"
+#include "tests/view/RecordedComputerFixture.h"
 #include "usbtopo/USBZellport.h"
 
 namespace {
@@ -31,20 +30,10 @@ std::string ModelPicture(const CUSBDoc& doc) {
     return s.str();
 }
 
-class DragDrop : public SimAppFixture {
+class DragDrop : public RecordedComputerFixture {
 protected:
-    // Computer 1 of four with a scanner on the switch's first port; what it writes from
-    // now on is recorded.
     void StartComputerOne(const std::function<void()>& setUp = {}) {
-        Plug("1", "scanner");
-        if (setUp) setUp();
-        StartOn(1);
-        ASSERT_TRUE(started);
-        recorder = std::make_unique<RecordingHidAccess>(Computer(1).backends().hidAccess);
-        app->backends.hidAccess = recorder.get();
-        view = app->activeView();
-        view->CalcLayout();
-        doc = app->document();
+        ASSERT_NO_FATAL_FAILURE(StartRecordedComputerOne(setUp));
         app->messageBox = [this](QWidget*, const std::string& text, const std::string& caption, std::uint32_t type) {
             messages.push_back({text, caption, type});
             return answer;
@@ -79,9 +68,6 @@ protected:
     }
 
     std::int32_t answer = zp::ui::kResultYes;  // to every question
-    std::unique_ptr<RecordingHidAccess> recorder;
-    CUSBView* view = nullptr;
-    CUSBDoc* doc = nullptr;
 };
 
 TEST_F(DragDrop, FromTheHubBoxOntoComputerThreeThenBack) {

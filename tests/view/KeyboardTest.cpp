@@ -5,9 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/SimAppFixture.h"
 #include "model/SwitchValues.h"
-#include "tests/view/RecordingHid.h"
+#include "tests/view/RecordedComputerFixture.h"
 #include "view/CNameEdit.h"
 #include "view/KeyboardPath.h"
 
@@ -19,18 +18,10 @@ using zp::view::TileElement;
 using zp::view::ViewElement;
 using zp::view::ElementName;
 
-class Keyboard : public SimAppFixture {
+class Keyboard : public RecordedComputerFixture {
 protected:
     void StartComputerOne(const std::function<void()>& setUp = {}) {
-        Plug("1", "scanner");
-        if (setUp) setUp();
-        StartOn(1);
-        ASSERT_TRUE(started);
-        recorder = std::make_unique<RecordingHidAccess>(Computer(1).backends().hidAccess);
-        app->backends.hidAccess = recorder.get();
-        view = app->activeView();
-        view->CalcLayout();
-        doc = app->document();
+        ASSERT_NO_FATAL_FAILURE(StartRecordedComputerOne(setUp));
         ASSERT_NE(view->keyboard, nullptr);
         keys = view->keyboard;
         app->messageBox = [this](QWidget*, const std::string& text, const std::string&, std::uint32_t) {
@@ -53,10 +44,7 @@ protected:
         EXPECT_TRUE(app->mainFrame()->TimerRunning());
     }
 
-    std::unique_ptr<RecordingHidAccess> recorder;
     std::vector<std::string> messages;
-    CUSBView* view = nullptr;
-    CUSBDoc* doc = nullptr;
     zp::view::KeyboardPath* keys = nullptr;
 };
 
