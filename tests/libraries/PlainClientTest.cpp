@@ -168,6 +168,16 @@ fs::path BuildThroughCMakePackage(const fs::path& prefix, const fs::path& scratc
     return build / "plain_client";
 }
 
+// usb1's root hub with the switch's hub and controller on its port 2; the tests add the
+// device on one of the switch's ports.
+std::string RootHubWithTheSwitchOnPortTwo() {
+    return "device usb1 vid=1d6b pid=0002 class=09 maxchild=4 strings=3,2,1 product=\"xHCI Host Controller\"\n"
+           "  iface 0 09/00/00 driver=hub\n" +
+           SwitchHubAndControllerLines("1-2",
+                                       {ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_HUB_PID, ZELLPORT_SWITCH_CONTROLLER_PID},
+                                       0, sim::ControllerReportDescriptor());
+}
+
 fs::path BuildClient(ClientBuild way, const fs::path& scratch, std::string& log) {
     if (way == ClientBuild::BuildTree) return BuildAgainstBuildTree(scratch, log);
     fs::path prefix = scratch / "prefix";
@@ -188,11 +198,7 @@ TEST_P(PlainClient, WalksASysfsTreeAndReadsAndWritesTheSwitchThroughTheExports) 
     fs::create_directories(dev);
     std::string error;
     ASSERT_TRUE(BuildUsbTree(
-        "device usb1 vid=1d6b pid=0002 class=09 maxchild=4 strings=3,2,1 product=\"xHCI Host Controller\"\n"
-        "  iface 0 09/00/00 driver=hub\n" +
-            SwitchHubAndControllerLines(
-                "1-2", {ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_HUB_PID, ZELLPORT_SWITCH_CONTROLLER_PID}, 0,
-                sim::ControllerReportDescriptor()) +
+        RootHubWithTheSwitchOnPortTwo() +
         "device 1-2.3 vid=1209 pid=7301 strings=1,2,3 product=\"Pocket Drive\"\n"
         "  iface 0 08/06/50 driver=usb-storage\n",
         sys, error))
@@ -252,11 +258,7 @@ TEST(PlainClientOnForeignNodes, FailTheCallAtOnce) {
     fs::path sys = scratch.path() / "sys";
     std::string error;
     ASSERT_TRUE(BuildUsbTree(
-        "device usb1 vid=1d6b pid=0002 class=09 maxchild=4 strings=3,2,1 product=\"xHCI Host Controller\"\n"
-        "  iface 0 09/00/00 driver=hub\n" +
-            SwitchHubAndControllerLines(
-                "1-2", {ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_HUB_PID, ZELLPORT_SWITCH_CONTROLLER_PID}, 0,
-                sim::ControllerReportDescriptor()) +
+        RootHubWithTheSwitchOnPortTwo() +
         "device 1-2.4 vid=04b8 pid=0005 strings=1,2,0 product=\"Laser\"\n"
         "  iface 0 07/01/02 driver=usblp\n",
         sys, error))
