@@ -44,10 +44,12 @@ std::int32_t CMainFrame::IdentifyNewDevice(std::int32_t port, TickState& tick) {
                 found.kind = KindDefaultPrinter;
                 if (app.osFamily == 30 || app.osFamily == 40) StartPrintWatcher();
                 defaultPrinterPort = port;
-                // A port that holds no device yet could not be marked in the tiles.
-                if (record.portIndex != port)
-                    SetPortDevice(found.kind, port, found.DisplayName().view(), found.pictureKey.view(), 1,
-                                  found.status);
+                // The port may hold nothing yet, or what another computer published
+                // before anybody identified the printer (a generic device): it takes the
+                // printer as found here, and the tiles show it anew.
+                SetPortDevice(found.kind, port, found.DisplayName().view(), found.pictureKey.view(), 1,
+                              found.status);
+                ClearSlotsOfPort(port);
                 MarkDefaultPrinter(port);
                 defaultMarked = 1;
             }
