@@ -26,6 +26,13 @@ bool Readable(const HubFeatures& read, std::int32_t port, std::uint32_t& value) 
     return value != kUnreadValue;
 }
 
+// The default printer belongs to no computer and carries no mark: a picture not yet
+// caught up with it may offer it for a drag or a right click, but its value stays what
+// marks it.
+bool IsDefaultPrinter(std::uint32_t value) {
+    return value == static_cast<std::uint32_t>(SwitchValues::kDefaultPrinterValue);
+}
+
 }  // namespace
 
 bool SendAssignRequest(Handle controller, std::int32_t port, std::int32_t pc) {
@@ -37,9 +44,7 @@ DeviceValueWrite WriteOwner(Handle controller, const HubFeatures& read, std::int
                             MarkOnGive mark) {
     std::uint32_t before = 0;
     if (!controller || !Readable(read, port, before)) return {};
-    // The default printer belongs to no computer: a picture not yet caught up with it may
-    // offer it for a drag, but its value stays what marks it.
-    if (before == static_cast<std::uint32_t>(SwitchValues::kDefaultPrinterValue)) return {};
+    if (IsDefaultPrinter(before)) return {};
     std::uint32_t v = before & kKindAndMark;
     if (IsIndex(pc)) v |= static_cast<std::uint32_t>(SwitchValues::OwnerBitsForPC(pc));
     if (mark == MarkOnGive::Drop) v &= ~static_cast<std::uint32_t>(SwitchValues::kRedMarkBit);
@@ -62,6 +67,7 @@ DeviceValueWrite WriteReleased(Handle controller, const HubFeatures& read, std::
 DeviceValueWrite WriteMark(Handle controller, const HubFeatures& read, std::int32_t port, bool on) {
     std::uint32_t before = 0;
     if (!controller || !Readable(read, port, before)) return {};
+    if (IsDefaultPrinter(before)) return {};
     const auto bit = static_cast<std::uint32_t>(SwitchValues::kRedMarkBit);
     return Send(controller, port, before, on ? (before | bit) : (before & ~bit));
 }

@@ -43,7 +43,8 @@ DeviceValueWrite RecordOwnerAfresh(Handle controller, std::int32_t port, std::in
 // stays switched to the computer that has it.
 DeviceValueWrite WriteReleased(Handle controller, const HubFeatures& read, std::int32_t port);
 
-// The R mark on or off, every other bit kept.
+// The R mark on or off, every other bit kept. Nothing is sent over the default printer's
+// value.
 DeviceValueWrite WriteMark(Handle controller, const HubFeatures& read, std::int32_t port, bool on);
 
 // The default USB printer: the whole device value becomes the default-printer kind,

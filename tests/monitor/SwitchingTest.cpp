@@ -24,6 +24,7 @@ TEST_F(Switching, RecordOwnerSetsTheOwnerAndDropsTheMarkOnlyForASlot) {
         {"no such computer: owner only cleared", true, 1, 7, 0x47, 0x07, 1},
         {"dragged record without a port", true, -1, 2, 0x17, 0x17, 1},
         {"dragged record with a port beyond the switch", false, 4, 2, 0x17, 0x17, 1},
+        {"the default printer keeps its value", false, 1, 2, 0x0C, 0x0C, 1},
     };
     Plug("2", "scanner");
     CSwitchApp& a = StartOn(1);
@@ -64,6 +65,37 @@ TEST_F(Switching, RecordOwnerPrefersTheDraggedPortAndNeedsAController) {
     EXPECT_EQ(DeviceValue(0), 0x00u);
     view.dragSlot = nullptr;
     view.dragPort = nullptr;
+}
+
+// A right click on a tile's device: the picture may not have caught up with the switch,
+// which has the last word.
+TEST_F(Switching, TheRMarkGoesOnAGivenDeviceButNeverOnTheDefaultPrinter) {
+    struct Case {
+        const char* name;
+        std::uint32_t before, after;
+        int slotMarkAfter;
+    };
+    const Case cases[] = {
+        {"a device given to computer 2", 0x47, 0x57, 1},
+        {"its mark taken off again", 0x57, 0x47, 0},
+        {"the default printer, still shown as a plain device", 0x0C, 0x0C, 0},
+    };
+    Plug("2", "printer");
+    CSwitchApp& a = StartOn(1);
+    CUSBView& view = *a.activeView();
+    CSlotRecord& slot = a.document()->pcs[1].slots[1];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPort(1, 2, c.before);
+        slot.portIndex = 1;
+        slot.state = (c.before & 0x10) != 0 ? 2 : 1;
+        slot.redMark = (c.before & 0x10) != 0 ? 1 : 0;
+        slot.defaultPrinter = 0;
+        slot.pictureKey = slot.redMark != 0 ? "RGeneric" : "BGeneric";
+        view.ToggleRedMark(1, 1);
+        EXPECT_EQ(DeviceValue(1), c.after);
+        EXPECT_EQ(slot.redMark, c.slotMarkAfter);
+    }
 }
 
 TEST_F(Switching, ClearOwnerOpensTheSwitchAndClearsOwnerAndMark) {
