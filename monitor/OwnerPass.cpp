@@ -14,6 +14,7 @@ void CMainFrame::OwnerPass(TickState& tick) {
     CSwitchApp& app = *app_;
     CUSBDoc& doc = *document();
     for (std::int32_t i = 0; i < 4; ++i) {
+        tick.selectedBefore[i] = app.portSelectedPC[i];
         if (!SwitchValues::DeviceAttached(tick.A(i))) continue;
         const std::int32_t o = SwitchValues::OwnerComputer(tick.D(i));
         app.portPending[i] = o;

@@ -42,14 +42,17 @@ void CMainFrame::SelectionPass(TickState& tick) {
         }
         // A kind just shown or an owner just processed: the selection is recorded only
         // when this port's own owner has just changed to a connected computer, whose
-        // tile the owner pass put the device in. Any other change is left for the next
+        // tile the owner pass put the device in, and the port was either not pressed or
+        // switched to that very computer (a drop). Any other change is left for the next
         // tick, which looks at it afresh; recording it would lose it for good, since
         // every computer sees both changes in the same tick and none would ever follow
-        // the switch or take the device from a computer that is gone.
+        // the switch, take the device from a computer that is gone, or take an owner
+        // off a port pressed over to another computer right after a drop.
         if (tick.kindShown == 1 || tick.ownerTouched == 1) {
             const std::int32_t owner = SwitchValues::OwnerComputer(tick.D(i));
+            const bool pressed = tick.selectedBefore[i] != sel;
             const bool placedByOwner = tick.ownerChanged[i] != 0 && owner >= 1 && owner <= 4 &&
-                                       doc.pcs[owner - 1].connected != 0;
+                                       doc.pcs[owner - 1].connected != 0 && (!pressed || owner - 1 == sel);
             if (placedByOwner) app.portSelectedPC[i] = sel;
             tick.ownerTouched = 0;
             continue;

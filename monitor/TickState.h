@@ -51,4 +51,7 @@ public:
     std::int32_t anyAttached = 0;
     // Per port: the owner pass found a new owner in its device value this tick.
     std::int32_t ownerChanged[4] = {};
+    // Per port: the computer recorded as switched to when the tick began, before the
+    // owner pass put in the owner's computer.
+    std::int32_t selectedBefore[4] = {-1, -1, -1, -1};
 };
