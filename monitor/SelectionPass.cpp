@@ -102,6 +102,9 @@ void CMainFrame::SelectionPass(TickState& tick) {
             }
             CopySlot(sel, slot, 0);
             app.portOwner[i] = sel + 1;
+            // The R mark stays behind, in the picture and in the switch: a mark set again
+            // before the next read must be seen as the change it is.
+            app.portRedMark[i] = 0;
             if (view) {
                 view->dragSlot = &slot;
                 view->RecordOwner(tick.controller, sel);
