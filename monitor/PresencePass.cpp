@@ -77,7 +77,8 @@ bool CMainFrame::ForgetPortDevice(std::int32_t i) {
     CSwitchApp& app = *app_;
     CPortRecord& record = document()->hubBox.ports[i];
     bool printerWent = false;
-    if (IsPrinterKind(record.kind)) {
+    // A refill that found the port empty may have cleared the kind and left the mark.
+    if (IsPrinterKind(record.kind) || record.defaultPrinter != 0) {
         record.defaultPrinter = 0;
         if (CUSBView* view = activeView()) view->HideDeviceTip();
         printerWent = true;
