@@ -40,12 +40,24 @@ Taps BuildTaps(std::int32_t s, std::int32_t d, std::int32_t first, std::int32_t 
     return t;
 }
 
-// The part of targetRect that lies on target, in targetRect's own coordinates.
-bool VisibleSpan(std::int32_t origin, std::int32_t length, std::int32_t limit, std::int32_t& first,
-                 std::int32_t& last) {
-    first = std::max(0, -origin);
-    last = std::min(length, limit - origin);
+// The part of targetRect that lies in [low, high) of the target, in targetRect's own
+// coordinates.
+bool VisibleSpan(std::int32_t origin, std::int32_t length, std::int32_t low, std::int32_t high,
+                 std::int32_t& first, std::int32_t& last) {
+    first = std::max(0, low - origin);
+    last = std::min(length, high - origin);
     return first < last;
+}
+
+// The target pixels a resampling may write: those of target inside writable.
+QRect Writable(const QImage& target, const QRect& writable) {
+    return writable.isNull() ? target.rect() : writable.intersected(target.rect());
+}
+
+bool VisibleSpans(const QRect& targetRect, const QRect& open, std::int32_t& x0, std::int32_t& x1,
+                  std::int32_t& y0, std::int32_t& y1) {
+    return VisibleSpan(targetRect.x(), targetRect.width(), open.left(), open.left() + open.width(), x0, x1) &&
+           VisibleSpan(targetRect.y(), targetRect.height(), open.top(), open.top() + open.height(), y0, y1);
 }
 
 // sum / total rounded to nearest, without a 64-bit division per channel. While the
@@ -80,14 +92,12 @@ bool ValidInputs(const QImage& source, const QRect& sourceRect, const QImage& ta
 }  // namespace
 
 bool BoxStretch(const QImage& source, const QRect& sourceRect, QImage& target,
-                const QRect& targetRect) {
+                const QRect& targetRect, const QRect& writable) {
     if (!ValidInputs(source, sourceRect, target, targetRect)) return false;
     const std::int32_t sw = sourceRect.width(), sh = sourceRect.height();
     const std::int32_t dw = targetRect.width(), dh = targetRect.height();
     std::int32_t x0, x1, y0, y1;
-    if (!VisibleSpan(targetRect.x(), dw, target.width(), x0, x1) ||
-        !VisibleSpan(targetRect.y(), dh, target.height(), y0, y1))
-        return true;
+    if (!VisibleSpans(targetRect, Writable(target, writable), x0, x1, y0, y1)) return true;
 
     const Taps cols = BuildTaps(sw, dw, x0, x1);
     const Taps rows = BuildTaps(sh, dh, y0, y1);
@@ -135,14 +145,12 @@ bool BoxStretch(const QImage& source, const QRect& sourceRect, QImage& target,
 }
 
 bool NearestStretch(const QImage& source, const QRect& sourceRect, QImage& target,
-                    const QRect& targetRect) {
+                    const QRect& targetRect, const QRect& writable) {
     if (!ValidInputs(source, sourceRect, target, targetRect)) return false;
     const std::int64_t sw = sourceRect.width(), sh = sourceRect.height();
     const std::int64_t dw = targetRect.width(), dh = targetRect.height();
     std::int32_t x0, x1, y0, y1;
-    if (!VisibleSpan(targetRect.x(), std::int32_t(dw), target.width(), x0, x1) ||
-        !VisibleSpan(targetRect.y(), std::int32_t(dh), target.height(), y0, y1))
-        return true;
+    if (!VisibleSpans(targetRect, Writable(target, writable), x0, x1, y0, y1)) return true;
     for (std::int32_t r = y0; r < y1; ++r) {
         const std::int32_t sy = std::int32_t(((2 * std::int64_t(r) + 1) * sh) / (2 * dh));
         const auto* in =

@@ -8,13 +8,14 @@
 namespace zp::gdi {
 
 // Resamples source's sourceRect (must lie inside source) into target's targetRect;
-// the parts of targetRect outside target are computed but not written. Both images are
+// only the pixels inside target and inside writable (all of target when it is null) are
+// computed and written, each the same as in the whole resampling. Both images are
 // Format_RGB32. False when either rectangle is empty.
 bool BoxStretch(const QImage& source, const QRect& sourceRect, QImage& target,
-                const QRect& targetRect);
+                const QRect& targetRect, const QRect& writable = QRect());
 
 // Nearest source pixel for each target pixel centre (the non-halftone modes).
 bool NearestStretch(const QImage& source, const QRect& sourceRect, QImage& target,
-                    const QRect& targetRect);
+                    const QRect& targetRect, const QRect& writable = QRect());
 
 }  // namespace zp::gdi

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <QPainter>
+
 #include "platform/gdi/FontMapping.h"
 
 namespace zp::gdi {
@@ -13,6 +15,37 @@ DeviceContext::DeviceContext(QImage& surface) : surface_(&surface) {
         *surface_ = surface_->convertToFormat(QImage::Format_RGB32);
     scale_ = surface_->devicePixelRatio() > 0 ? surface_->devicePixelRatio() : 1.0;
     qfont_ = ToQFont(font_);
+    clip_ = surface_->rect();
+    clipLogical_ = ClientRect();
+}
+
+void DeviceContext::ClipTo(const QRect& area) {
+    clip_ = area.intersected(surface_->rect());
+    if (clip_.isEmpty()) {
+        clip_ = QRect();
+        clipLogical_ = Rect{};
+        return;
+    }
+    clipLogical_ = Rect{static_cast<std::int32_t>(std::floor(clip_.left() / scale_)),
+                        static_cast<std::int32_t>(std::floor(clip_.top() / scale_)),
+                        static_cast<std::int32_t>(std::ceil((clip_.left() + clip_.width()) / scale_)),
+                        static_cast<std::int32_t>(std::ceil((clip_.top() + clip_.height()) / scale_))};
+}
+
+bool DeviceContext::Reaches(const Rect& rect) const {
+    if (rect.empty() || clip_.isEmpty()) return false;
+    const QRect covered(QPoint(int(std::floor(rect.left * scale_)), int(std::floor(rect.top * scale_))),
+                        QPoint(int(std::ceil(rect.right * scale_)) - 1, int(std::ceil(rect.bottom * scale_)) - 1));
+    return covered.intersects(clip_);
+}
+
+// Given in logical pixels, which the painter takes back to device pixels by rounding:
+// the clip's own edges, whole device pixels, come back exactly.
+void DeviceContext::ClipPainter(QPainter& painter) const {
+    if (clip_ == surface_->rect()) return;
+    painter.setClipRect(QRectF(clip_.x() / scale_, clip_.y() / scale_, clip_.width() / scale_,
+                               clip_.height() / scale_),
+                        Qt::IntersectClip);
 }
 
 std::int32_t DeviceContext::ToDevice(std::int32_t v) const {
@@ -58,9 +91,8 @@ void DeviceContext::touchDevice(const QRect& area) {
 }
 
 void DeviceContext::touch(const Rect& rect) {
-    const Rect client = ClientRect();
-    const Rect clipped{std::max(rect.left, 0), std::max(rect.top, 0),
-                       std::min(rect.right, client.right), std::min(rect.bottom, client.bottom)};
+    const Rect clipped{std::max(rect.left, clipLogical_.left), std::max(rect.top, clipLogical_.top),
+                       std::min(rect.right, clipLogical_.right), std::min(rect.bottom, clipLogical_.bottom)};
     if (clipped.empty()) return;
     if (touched_.empty()) {
         touched_ = clipped;

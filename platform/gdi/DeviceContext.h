@@ -5,7 +5,9 @@
 // by its device pixel ratio (1 for a plain image), so that on a dense screen the same
 // layout is drawn with more pixels: edges at the nearest device pixel, outlines and text
 // rasterised at the device's resolution, pictures from their twice-as-large drawing.
-// Everything is clipped to the image. Operations that answer bool answer false when they drew nothing because of bad
+// Everything is clipped to the image, and to the clip rectangle where one was given: a
+// drawing gives the same pixels inside it as without it and leaves the rest as it was,
+// so a repaint of part of the picture costs that part. Operations that answer bool answer false when they drew nothing because of bad
 // arguments (an empty source, a non-positive size) and then leave the image untouched.
 #pragma once
 
@@ -15,6 +17,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
@@ -25,6 +28,8 @@
 #include "platform/gdi/Size.h"
 #include "platform/gdi/StretchMode.h"
 #include "platform/gdi/TextFormat.h"
+
+class QPainter;
 
 namespace zp::gdi {
 
@@ -48,6 +53,13 @@ public:
     double scale() const { return scale_; }
     // rect in the surface's own pixels (the identity at scale 1).
     QRect DeviceRect(const Rect& rect) const;
+    // From now on only the surface's own pixels inside area are written; the whole
+    // surface until then.
+    void ClipTo(const QRect& area);
+    const QRect& clip() const { return clip_; }
+    // Whether anything drawn into rect could reach a pixel inside the clip: every device
+    // pixel rect covers even in part counts, since anti-aliased edges ink those too.
+    bool Reaches(const Rect& rect) const;
     // Bounding box of every pixel written since construction or the last ResetTouched:
     // what a caller drawing "at once" has to update on screen.
     Rect Touched() const { return touched_; }
@@ -109,11 +121,15 @@ private:
     // Device-pixel copy and stretch, with the touched area taken back to logical pixels.
     bool CopyPixels(const QRect& to, const QImage& source, QPoint from);
     void touchDevice(const QRect& area);
+    // A painter's clip to the clip rectangle, when there is one.
+    void ClipPainter(QPainter& painter) const;
     // The twice-as-large drawing of a resource picture on a dense surface; else source.
     std::optional<Bitmap> DensePicture(const Bitmap& source) const;
 
     QImage* surface_;
     double scale_ = 1.0;
+    QRect clip_;         // device pixels, inside the surface
+    Rect clipLogical_;   // the logical pixels that reach into clip_
     PictureCache* pictures_ = nullptr;
     StretchMode stretchMode_ = StretchMode::BlackOnWhite;
     ColorRef textColour_ = Rgb(0, 0, 0);

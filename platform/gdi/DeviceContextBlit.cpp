@@ -30,11 +30,12 @@ bool DeviceContext::CopyPixels(const QRect& to, const QImage& source, QPoint fro
     if (w <= 0 || h <= 0) return false;
     const QImage rgb = source.format() == QImage::Format_RGB32 ? source
                                                                 : source.convertToFormat(QImage::Format_RGB32);
-    // Copy the part that is inside both images; the rest of the target stays as it is.
-    const int left = std::max({0, -sx, -x});
-    const int top = std::max({0, -sy, -y});
-    const int right = std::min({w, rgb.width() - sx, surface_->width() - x});
-    const int bottom = std::min({h, rgb.height() - sy, surface_->height() - y});
+    // Copy the part that is inside the source and the clip; the rest of the target stays
+    // as it is.
+    const int left = std::max({0, -sx, clip_.left() - x});
+    const int top = std::max({0, -sy, clip_.top() - y});
+    const int right = std::min({w, rgb.width() - sx, clip_.left() + clip_.width() - x});
+    const int bottom = std::min({h, rgb.height() - sy, clip_.top() + clip_.height() - y});
     if (left >= right || top >= bottom) return true;
     // The source may be the surface itself: take the rows first.
     const QImage rows = rgb.constBits() == surface_->constBits()
@@ -57,14 +58,15 @@ bool DeviceContext::StretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, s
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || source.isNull()) return false;
     const QRect sourceRect(sx, sy, sw, sh);
     if (!source.rect().contains(sourceRect)) return false;
+    const QRect to = DeviceRect(Rect{x, y, x + w, y + h});
+    if (to.isEmpty()) return false;
+    if (!to.intersects(clip_)) return true;
     // A private copy when the source is not 32-bit RGB or is the surface itself.
     const bool needsCopy = source.format() != QImage::Format_RGB32 || source.constBits() == surface_->constBits();
     const QImage rgb = needsCopy ? source.copy(sourceRect).convertToFormat(QImage::Format_RGB32) : source;
     const QRect from = needsCopy ? QRect(0, 0, sw, sh) : sourceRect;
-    const QRect to = DeviceRect(Rect{x, y, x + w, y + h});
-    if (to.isEmpty()) return false;
-    const bool ok = stretchMode_ == StretchMode::Halftone ? BoxStretch(rgb, from, *surface_, to)
-                                                          : NearestStretch(rgb, from, *surface_, to);
+    const bool ok = stretchMode_ == StretchMode::Halftone ? BoxStretch(rgb, from, *surface_, to, clip_)
+                                                          : NearestStretch(rgb, from, *surface_, to, clip_);
     if (ok) touch(Rect{x, y, x + w, y + h});
     return ok;
 }

@@ -54,11 +54,13 @@ std::optional<Bitmap> DeviceContext::DensePicture(const Bitmap& source) const {
 
 bool DeviceContext::DrawKeyedBitmap(const Bitmap& original, const Rect& target, ColorRef key) {
     if (original.image().isNull() || target.empty()) return false;
+    const QRect device = DeviceRect(target);
+    if (device.isEmpty()) return false;
+    // Only the pictures that reach into the clip are composed.
+    if (!device.intersects(clip_)) return true;
     const std::optional<Bitmap> backdrop = LoadBitmap(kBitmapBackdrop);
     if (!backdrop) return false;
     const Bitmap source = *DensePicture(original);
-    const QRect device = DeviceRect(target);
-    if (device.isEmpty()) return false;
     // Beyond the backdrop's own pixels white as well: the composition is to equal the key
     // colour replaced by white, for pictures larger than the backdrop too.
     const auto compose = [&] { return ReplaceKey(source.image(), ToQRgb(key), backdrop->image(), qRgb(255, 255, 255)); };
@@ -87,6 +89,7 @@ bool DeviceContext::DrawTransparent(const Bitmap& original, std::int32_t x, std:
     if (original.image().isNull() || width <= 0 || height <= 0 || surface_->isNull()) return false;
     const QRect device = DeviceRect(Rect{x, y, x + width, y + height});
     if (device.isEmpty()) return false;
+    if (!device.intersects(clip_)) return true;
     const StretchMode old = SetStretchBltMode(StretchMode::Halftone);
     const Bitmap source = *DensePicture(original);
     const int w = source.width(), h = source.height();

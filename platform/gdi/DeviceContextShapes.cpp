@@ -31,7 +31,7 @@ void SetUp(QPainter& painter, const Pen& pen, const Brush& brush) {
 }  // namespace
 
 void DeviceContext::FillRect(const Rect& rect, ColorRef colour) {
-    const QRect area = DeviceRect(rect).intersected(surface_->rect());
+    const QRect area = DeviceRect(rect).intersected(clip_);
     if (area.isEmpty()) return;
     const QRgb value = ToQRgb(colour);
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -60,12 +60,13 @@ void DeviceContext::Rectangle(const Rect& rect) {
 
 void DeviceContext::RoundRect(const Rect& rect, std::int32_t ellipseWidth, std::int32_t ellipseHeight) {
     // A painter on an empty image would only complain.
-    if (rect.empty() || surface_->isNull()) return;
+    if (rect.empty() || surface_->isNull() || !Reaches(rect)) return;
     const double penWidth = pen_.null ? 0.0 : std::max(1, pen_.width);
     const QRectF path = PenPath(rect, penWidth);
     if (path.width() <= 0 || path.height() <= 0) return;
     QPainter painter(surface_);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    ClipPainter(painter);
     SetUp(painter, pen_, brush_);
     const double rx = std::max(0.0, ellipseWidth / 2.0 - penWidth / 2.0);
     const double ry = std::max(0.0, ellipseHeight / 2.0 - penWidth / 2.0);
@@ -78,7 +79,7 @@ void DeviceContext::DrawFocusRect(const Rect& rect) {
     if (area.isEmpty()) return;
     const int left = area.left(), top = area.top(), right = area.right(), bottom = area.bottom();
     const auto invert = [&](int x, int y) {
-        if (((x + y) & 1) != 0 || !surface_->rect().contains(x, y)) return;
+        if (((x + y) & 1) != 0 || !clip_.contains(x, y)) return;
         auto* p = reinterpret_cast<QRgb*>(surface_->scanLine(y)) + x;
         *p ^= 0x00FFFFFFu;
     };

@@ -47,7 +47,7 @@ std::int32_t DeviceContext::DrawText(std::string_view text, const Rect& rect, st
     const std::vector<QString> lines = SplitLines(FromText(text), singleLine);
     const int textHeight = lineHeight * int(lines.size());
     if (text.empty()) return 0;
-    if (surface_->isNull()) return textHeight;
+    if (surface_->isNull() || clip_.isEmpty()) return textHeight;
 
     int y = rect.top;
     if (singleLine && (format & text::kBottom) != 0)
@@ -64,6 +64,7 @@ std::int32_t DeviceContext::DrawText(std::string_view text, const Rect& rect, st
         if (rect.empty()) return textHeight;
         painter.setClipRect(ToQRect(rect));
     }
+    ClipPainter(painter);
 
     for (const QString& line : lines) {
         const int width = metrics.horizontalAdvance(line);

@@ -9,6 +9,7 @@ if(TARGET ZellportGdi)
     ${CMAKE_CURRENT_LIST_DIR}/TextDrawingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShapesAndBlitsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DenseSurfaceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ClippedDrawingTest.cpp
   )
   zellport_target(gdi_tests)
   target_link_libraries(gdi_tests PRIVATE ZellportGdi GTest::gtest)
