@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 #include "platform/gdi/DeviceContext.h"
 #include "view/CNameEdit.h"
@@ -46,6 +47,23 @@ void CUSBView::EnsureSurface() {
 
 QRect CUSBView::SurfaceArea() const { return QRect(QPoint(0, 0), size().expandedTo(QSize(1, 1))); }
 
+QRect CUSBView::DeviceArea(const QRect& logical) const {
+    if (logical.isEmpty()) return QRect();
+    const double density = surface_.devicePixelRatio();
+    const int left = int(std::floor(logical.x() * density)), top = int(std::floor(logical.y() * density));
+    const int right = int(std::ceil((logical.x() + logical.width()) * density));
+    const int bottom = int(std::ceil((logical.y() + logical.height()) * density));
+    return QRect(left, top, right - left, bottom - top).intersected(surface_.rect());
+}
+
+// Qt takes a logical rectangle to device pixels by rounding its corner and its size, which
+// at a fractional ratio can leave out a device pixel the rectangle partly covers; one
+// logical pixel more on each side covers every such pixel.
+void CUSBView::UpdateOnScreen(const QRect& logical) {
+    const double density = surface_.devicePixelRatio();
+    update(density == std::floor(density) ? logical : logical.adjusted(-1, -1, 1, 1));
+}
+
 QImage& CUSBView::surface() {
     EnsureSurface();
     return surface_;
@@ -63,7 +81,7 @@ void CUSBView::InvalidateRect(const Rect& rect) {
     const QRect area = ToQRect(rect) & SurfaceArea();
     if (area.isEmpty()) return;
     invalid_ += area;
-    update(area);
+    UpdateOnScreen(area);
     NoteShownChange();
 }
 
@@ -79,7 +97,7 @@ void CUSBView::DrawNow(const std::function<void(zp::gdi::DeviceContext&)>& draw)
     zp::gdi::DeviceContext dc(surface_);
     draw(dc);
     const QRect touched = ToQRect(dc.Touched());
-    if (!touched.isEmpty()) update(touched);
+    if (!touched.isEmpty()) UpdateOnScreen(touched);
     NoteShownChange();
 }
 
@@ -101,37 +119,30 @@ void CUSBView::NoteShownChange() {
     });
 }
 
-// The paint draws everything, but like a paint clipped to the invalid region only the
-// invalidated part replaces what the surface shows; what was drawn at once elsewhere
-// (a tip box, a drag picture) stays until it is invalidated itself.
+// Like a paint clipped to the invalid region: only the invalidated part is drawn again;
+// what was drawn at once elsewhere (a tip box, a drag picture) stays until it is
+// invalidated itself. Each rectangle is drawn with the device pixels it reaches, each one
+// the same as in a full paint (a fractional ratio only widens it to whole device pixels).
 void CUSBView::PaintInvalidated() {
     EnsureSurface();
     if (invalid_.isEmpty()) return;
-    const QRegion area = invalid_;
-    invalid_ = QRegion();
-    if (area.rectCount() == 1 && area.boundingRect() == SurfaceArea()) {
+    const QRegion area = std::exchange(invalid_, QRegion());
+    for (const QRect& rect : area) {
         zp::gdi::DeviceContext dc(surface_);
-        OnDraw(dc);
-        return;
-    }
-    QImage scratch(surface_.size(), QImage::Format_RGB32);
-    scratch.setDevicePixelRatio(surface_.devicePixelRatio());
-    {
-        zp::gdi::DeviceContext dc(scratch);
+        dc.ClipTo(DeviceArea(rect));
         OnDraw(dc);
     }
-    QPainter painter(&surface_);
-    painter.setClipRegion(area);
-    painter.drawImage(0, 0, scratch);
 }
 
 void CUSBView::paintEvent(QPaintEvent* event) {
     PaintInvalidated();
     QPainter painter(this);
-    const QRect area = event->rect();
+    // Whole device pixels of the surface onto the same pixels of the screen.
+    const QRect device = DeviceArea(event->rect());
     const double density = surface_.devicePixelRatio();
-    painter.drawImage(QRectF(area), surface_,
-                      QRectF(area.x() * density, area.y() * density, area.width() * density, area.height() * density));
+    painter.drawImage(QRectF(device.x() / density, device.y() / density, device.width() / density,
+                             device.height() / density),
+                      surface_, QRectF(device));
     if (hasFocus() && !ToQRect(focusMark_).isEmpty()) DrawFocusMark(painter, ToQRect(focusMark_));
 }
 

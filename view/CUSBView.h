@@ -58,6 +58,12 @@ public:
     void DrawNow(const std::function<void(zp::gdi::DeviceContext&)>& draw);
     // Runs the paint now on the whole surface (the monitor's immediate repaint).
     void RedrawNow();
+    // Brings the surface up to date: the paint runs clipped to each invalidated
+    // rectangle, straight into the surface, so a repaint costs its area. Every paint of
+    // the screen does this first.
+    void PaintInvalidated();
+    // The surface's pixels that logical reaches into, at least partly.
+    QRect DeviceArea(const QRect& logical) const;
 
     // Hit tests on the laid-out rectangles; outputs are written only on success.
     bool HitTestPC(QPoint point, int& pcIndex) const;
@@ -194,7 +200,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void PaintInvalidated();
+    // Asks Qt to put logical on screen, every device pixel it reaches included.
+    void UpdateOnScreen(const QRect& logical);
     void DragDeviceTo(std::int32_t port, QPoint target);
     void DrawGround(zp::gdi::DeviceContext& dc, const zp::view::ViewInputs& in, zp::view::DrawLayer layer);
     void EnsureSurface();
