@@ -73,6 +73,10 @@ std::int32_t CMainFrame::IdentifyNewDevice(std::int32_t port, TickState& tick) {
     const std::int32_t stateBefore = record.state;
     if (defaultMarked == 0) {
         SetPortDevice(found.kind, port, found.DisplayName().view(), found.pictureKey.view(), 1, found.status);
+        // An owned port (a device swapped in under its owner, or owned before it was
+        // identified) is placed by the owner pass, so that the owner's tile shows the
+        // device found here and not what the port held before.
+        if (SwitchValues::OwnerBits(tick.D(port)) != 0) app.portOwner[port] = -1;
     } else {
         InvalidateAll();
     }
