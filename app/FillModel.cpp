@@ -61,6 +61,10 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
     CMainFrame& frame = *mainFrame_;
     CUSBDoc& doc = *document_;
     const SwitchReading reading(values);
+    // The default printer this computer follows whose port no longer holds it (another
+    // computer withdrew it since the last tick): refilled here, its kind would match the
+    // switch and the presence pass would never withdraw it, marks and all.
+    const std::int32_t followedDefault = frame.defaultPrinterPortActive != 0 ? frame.defaultPrinterPort : -1;
 
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t a = reading.A(i);
@@ -121,6 +125,11 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
             frame.ShowPublishedDevice(i, published, d, hub, a);
             portKind[i] = published;
         }
+    }
+
+    if (followedDefault >= 0 && followedDefault <= 3 && reading.D(followedDefault) != SwitchValues::kDefaultPrinterValue) {
+        frame.DefaultPrinterWithdrawn(followedDefault);
+        frame.CheckDefaultPrinter(controller);
     }
 }
 
