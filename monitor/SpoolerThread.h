@@ -4,8 +4,9 @@
 // through the event loop as the spooler-status message.
 //
 // While a default USB printer is active (watcherEnabled) the thread follows the default
-// printer's queue: one change watch, asked once a cycle, and the queue's record read
-// again only when the watch reports a change. The monitor's print-job watcher is this
+// printer's queue: one change watch, asked when its ready descriptor (the server's push)
+// wakes the thread, or once a cycle where it has none, and the queue's record read again
+// only when the watch reports a change. The monitor's print-job watcher is this
 // following, published in spoolState while the watcher runs (watcherRunning). The
 // default printer's name is kept, and read again only when a settings file changes,
 // when the thread changed the default itself, or when another printer reported a

@@ -48,8 +48,10 @@ void SpoolerWorker::Run() {
         }
         owner_.Done(taken.sequence);
 
-        pollfd fds[2] = {{owner_.wakeFd_, POLLIN, 0}, {settings.fd(), POLLIN, 0}};
-        if (::poll(fds, settings.fd() >= 0 ? 2 : 1, WaitMs(follow)) < 0) continue;
+        // The watch's own descriptor, where it has one, says when the spooler has news.
+        const int ready = follow && watch_ ? watch_->ReadyDescriptor() : -1;
+        pollfd fds[3] = {{owner_.wakeFd_, POLLIN, 0}, {settings.fd(), POLLIN, 0}, {ready, POLLIN, 0}};
+        if (::poll(fds, 3, WaitMs(follow)) < 0) continue;
         if (fds[0].revents & POLLIN) {
             std::uint64_t count = 0;
             [[maybe_unused]] const ssize_t ignored = ::read(owner_.wakeFd_, &count, sizeof count);
@@ -76,6 +78,12 @@ int SpoolerWorker::WaitMs(bool following) const {
     const auto now = Clock::now();
     if (now < restUntil_)
         return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(restUntil_ - now).count());
+    // The watch has just said the default may have moved: read it at once.
+    if (following && defaultDirty_) return 0;
+    // A watch that wakes the thread itself is asked again only when it says so, or when
+    // it has been quiet for as long as it may be.
+    if (following && !pendingDefault_ && !pendingResume_ && watch_ && watch_->ReadyDescriptor() >= 0)
+        return static_cast<int>(watch_->QuietLimit().count());
     return static_cast<int>(SpoolerThread::kCycle.count());
 }
 

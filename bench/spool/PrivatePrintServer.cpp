@@ -1,7 +1,7 @@
 // A private CUPS scheduler for the figures that need a real print server: one USB queue
 // for the simulator's printer (driver "Tessaly Laser 1220", its stand-in backend keeps
-// jobs waiting). Prints the lines a client's environment needs and the scheduler's pid,
-// then serves for the given seconds.
+// jobs waiting), with a system bus of its own for the scheduler's push. Prints the lines
+// a client's environment needs and the scheduler's pid, then serves for the given seconds.
 //   private_print_server SECONDS
 #include <sys/types.h>
 #include <unistd.h>
@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     cupsd.SetUsbMode("TL1", "offline");
-    std::printf("CUPS_SERVER=%s\nHOME=%s\nCUPS_SERVERROOT=%s\nPID=%d\n", cupsd.socketPath().c_str(), std::getenv("HOME"),
-                std::getenv("CUPS_SERVERROOT"), static_cast<int>(cupsd.pid()));
+    std::printf("CUPS_SERVER=%s\nHOME=%s\nCUPS_SERVERROOT=%s\nDBUS_SYSTEM_BUS_ADDRESS=%s\nPID=%d\n",
+                cupsd.socketPath().c_str(), std::getenv("HOME"), std::getenv("CUPS_SERVERROOT"),
+                std::getenv("DBUS_SYSTEM_BUS_ADDRESS"), static_cast<int>(cupsd.pid()));
     std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     return 0;

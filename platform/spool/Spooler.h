@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,6 +66,11 @@ public:
     // Some other printer changed since the last call (so the default may have moved);
     // cleared by the call.
     virtual bool TakeOtherPrintersChanged() { return false; }
+    // A descriptor that becomes readable when a notification may wait, so that the watch
+    // need not be asked on a timer; -1 when it must be asked every cycle.
+    virtual int ReadyDescriptor() { return -1; }
+    // With a descriptor: how long the watch may go unasked even if it stays quiet.
+    virtual std::chrono::milliseconds QuietLimit() { return std::chrono::milliseconds(0); }
 };
 
 // An opened printer; closed when destroyed.

@@ -1,5 +1,6 @@
 #include "platform/spool/cups/CupsChangeWatch.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zp::spool::cups {
@@ -25,43 +26,84 @@ std::unique_ptr<CupsChangeWatch> CupsChangeWatch::Create(const std::string& prin
     if (printerName.empty()) return nullptr;
     std::unique_ptr<CupsChangeWatch> watch(new CupsChangeWatch(printerName, std::move(http), leaseSeconds));
     if (!watch->Subscribe()) return nullptr;
+    watch->StartPush();
     return watch;
 }
 
 CupsChangeWatch::~CupsChangeWatch() {
-    if (subscription_ <= 0) return;
+    Cancel(pushSubscription_);
+    Cancel(subscription_);
+}
+
+void CupsChangeWatch::Cancel(int subscription) {
+    if (subscription <= 0) return;
     IppMessage cancel = NewPrinterRequest(IPP_OP_CANCEL_SUBSCRIPTION, printer_);
-    ippAddInteger(cancel.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription_);
+    ippAddInteger(cancel.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
     Send(*http_, std::move(cancel), "/");
 }
 
-bool CupsChangeWatch::Subscribe() {
+int CupsChangeWatch::CreateSubscription(const char* recipient) {
     IppMessage request = NewPrinterRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS, printer_);
-    ippAddString(request.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr, "ippget");
+    if (recipient)
+        ippAddString(request.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_URI, "notify-recipient-uri", nullptr, recipient);
+    else
+        ippAddString(request.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr, "ippget");
     ippAddStrings(request.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
                   static_cast<int>(std::size(kWatchedEvents)), nullptr, kWatchedEvents);
     ippAddInteger(request.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", lease_);
     bool ok = false;
     IppMessage answer = Send(*http_, std::move(request), "/", ok);
     ipp_attribute_t* id = ok ? ippFindAttribute(answer.get(), "notify-subscription-id", IPP_TAG_INTEGER) : nullptr;
-    if (!id) return false;
-    subscription_ = ippGetInteger(id, 0);
+    return id ? ippGetInteger(id, 0) : 0;
+}
+
+bool CupsChangeWatch::Subscribe() {
+    subscription_ = CreateSubscription(nullptr);
+    if (subscription_ <= 0) return false;
     nextSequence_ = 1;
-    leaseStart_ = std::chrono::steady_clock::now();
+    leaseStart_ = lastAsk_ = Clock::now();
     return true;
 }
 
-void CupsChangeWatch::RenewWhenDue() {
-    if (std::chrono::steady_clock::now() - leaseStart_ < std::chrono::milliseconds(lease_ * 500)) return;
+void CupsChangeWatch::StartPush() {
+    wake_ = CupsBusWake::Open();
+    // A server without the notifier refuses the scheme.
+    if (wake_) pushSubscription_ = CreateSubscription("dbus://");
+    if (pushSubscription_ <= 0) StopPush();
+}
+
+void CupsChangeWatch::StopPush() {
+    Cancel(pushSubscription_);
+    pushSubscription_ = 0;
+    wake_.reset();
+}
+
+bool CupsChangeWatch::Renew(int subscription) {
     IppMessage renew = NewPrinterRequest(IPP_OP_RENEW_SUBSCRIPTION, printer_);
-    ippAddInteger(renew.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription_);
+    ippAddInteger(renew.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
     ippAddInteger(renew.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", lease_);
+    return Send(*http_, std::move(renew), "/");
+}
+
+void CupsChangeWatch::RenewWhenDue() {
+    if (Clock::now() - leaseStart_ < RenewalPeriod()) return;
+    // A push subscription that cannot be renewed is given up: the timer takes over.
+    if (pushSubscription_ > 0 && !Renew(pushSubscription_)) StopPush();
     // A failed renewal shows at the next poll, which then subscribes again.
-    if (Send(*http_, std::move(renew), "/")) leaseStart_ = std::chrono::steady_clock::now();
+    if (Renew(subscription_)) leaseStart_ = Clock::now();
+}
+
+int CupsChangeWatch::ReadyDescriptor() { return wake_ ? wake_->fd() : -1; }
+
+std::chrono::milliseconds CupsChangeWatch::QuietLimit() {
+    const auto left = lastAsk_ + std::min<Clock::duration>(RenewalPeriod(), kLongestQuiet) - Clock::now();
+    return std::max(std::chrono::milliseconds(0), std::chrono::ceil<std::chrono::milliseconds>(left));
 }
 
 bool CupsChangeWatch::Poll() {
     RenewWhenDue();
+    lastAsk_ = Clock::now();
+    polledOurs_ = false;
     IppMessage request = NewPrinterRequest(IPP_OP_GET_NOTIFICATIONS, printer_);
     ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids", subscription_);
     ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers", nextSequence_);
@@ -72,7 +114,12 @@ bool CupsChangeWatch::Poll() {
     if (!ok) {
         // The subscription is gone (its lease ran out, or the server started afresh):
         // whatever happened meanwhile is lost.
-        if (!answer || status != IPP_STATUS_ERROR_NOT_FOUND || !Subscribe()) return false;
+        if (!answer || status != IPP_STATUS_ERROR_NOT_FOUND) return false;
+        // The push subscription is made again with it (a server started afresh has
+        // lost both).
+        StopPush();
+        if (!Subscribe()) return false;
+        StartPush();
         pending_ = true;
         lost_ = true;
         pendingFlags_ |= kChangePrinter;
@@ -87,6 +134,7 @@ bool CupsChangeWatch::Poll() {
         if (ours && flags != 0) {
             pendingFlags_ |= flags;
             pending_ = true;
+            polledOurs_ = true;
         } else if (flags != 0) {
             otherQueues_ = true;
         }
@@ -118,7 +166,21 @@ bool CupsChangeWatch::Poll() {
 }
 
 bool CupsChangeWatch::Signalled() {
-    if (!pending_) Poll();
+    if (pending_) return true;
+    if (!wake_) {
+        Poll();
+        return pending_;
+    }
+    const bool woken = wake_->TakeSignals();
+    if (!wake_->Connected()) {
+        StopPush();
+        Poll();
+        return pending_;
+    }
+    if (!woken && QuietLimit().count() > 0) return false;
+    Poll();
+    // Events of the queue that no signal announced (one may still be on its way).
+    if (!woken && polledOurs_ && wake_ && !wake_->TakeSignals()) StopPush();
     return pending_;
 }
 

@@ -121,8 +121,14 @@ TEST_F(CupsProgram, AJobSubmittedWithLpReachesSpoolStateWithinTwoSeconds) {
     a.words().watcherEnabled = 1;
     a.mainFrame()->StartPrintWatcher();
     ASSERT_EQ(a.words().watcherRunning, 1);
+    ASSERT_TRUE(Settle());
+    // Nothing happens: with the server's push the thread asks it nothing meanwhile.
+    const int asked = cupsd.Served("Get-Notifications");
     std::this_thread::sleep_for(1200ms);
     EXPECT_EQ(a.words().spoolState, 0);
+    if (cupsd.HasSystemBus()) {
+        EXPECT_EQ(cupsd.Served("Get-Notifications"), asked);
+    }
 
     ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", cupsd.Document()}), 0);
     const auto submitted = std::chrono::steady_clock::now();

@@ -1,10 +1,12 @@
 // The CUPS backend against a real scheduler of the test's own.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/spool/cups/CupsChangeWatch.h"
@@ -147,7 +149,8 @@ TEST_F(CupsFixture, TheWatchTellsNewJobsFromDeletionsAndCancelsItsSubscription) 
     {
         std::unique_ptr<ChangeWatch> watch = printer->WatchChanges(kChangeDeleteJob);
         ASSERT_TRUE(watch);
-        EXPECT_EQ(ActiveSubscriptions("Acme_LaserJet_1000"), 1);
+        // The pull subscription, and the push one where the bus is there.
+        EXPECT_EQ(ActiveSubscriptions("Acme_LaserJet_1000"), cupsd.HasSystemBus() ? 2 : 1);
         EXPECT_FALSE(watch->Signalled());
 
         ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", cupsd.Document()}), 0);
@@ -170,6 +173,51 @@ TEST_F(CupsFixture, TheWatchTellsNewJobsFromDeletionsAndCancelsItsSubscription) 
         }));
     }
     EXPECT_EQ(ActiveSubscriptions("Acme_LaserJet_1000"), 0);
+}
+
+bool Readable(int fd, std::chrono::milliseconds limit) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, static_cast<int>(limit.count())) == 1;
+}
+
+// With the bus and the server's notifier, the watch is asked only when a signal came:
+// the thread sleeps on its descriptor while nothing happens, a job wakes it, and when the
+// bus goes the watch is asked every cycle again and still sees jobs.
+TEST_F(CupsFixture, TheServersPushWakesTheWatchAndWithoutTheBusItIsAskedOnATimer) {
+    if (!cupsd.HasSystemBus()) GTEST_SKIP() << "no dbus-daemon here";
+    cupsd.SetUsbMode("ACME1", "offline");
+    CupsSpooler spooler;
+    std::unique_ptr<Printer> printer = spooler.OpenPrinter("Acme_LaserJet_1000", Access::Default);
+    ASSERT_TRUE(printer);
+    std::unique_ptr<ChangeWatch> watch = printer->WatchChanges(kChangeDeleteJob);
+    ASSERT_TRUE(watch);
+    const int ready = watch->ReadyDescriptor();
+    ASSERT_GE(ready, 0);
+    EXPECT_GT(watch->QuietLimit(), 50s);
+
+    // Quiet: asked as often as the thread likes, the watch asks the server nothing.
+    const int asked = cupsd.Served("Get-Notifications");
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(watch->Signalled());
+    EXPECT_FALSE(Readable(ready, 300ms));
+    EXPECT_EQ(cupsd.Served("Get-Notifications"), asked);
+
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", cupsd.Document()}), 0);
+    ASSERT_TRUE(Readable(ready, 3000ms)) << cupsd.ErrorLogTail();
+    ASSERT_TRUE(Eventually([&] { return watch->Signalled(); }, 2000ms));
+    std::uint32_t flags = 0;
+    bool discarded = false;
+    ASSERT_TRUE(watch->Next(flags, false, discarded));
+    EXPECT_TRUE(flags & kChangeAddJob);
+    EXPECT_GT(cupsd.Served("Get-Notifications"), asked);
+
+    cupsd.StopSystemBus();
+    ASSERT_TRUE(Readable(ready, 2000ms));
+    while (watch->Signalled()) watch->Next(flags, false, discarded);
+    EXPECT_EQ(watch->ReadyDescriptor(), -1);
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", cupsd.Document()}), 0);
+    ASSERT_TRUE(Eventually([&] { return watch->Signalled(); }, 2000ms));
+    ASSERT_TRUE(watch->Next(flags, false, discarded));
+    EXPECT_TRUE(flags & kChangeAddJob);
 }
 
 // CUPS gives a queue's subscriber other queues' printer events as well: a job on the
@@ -196,28 +244,28 @@ TEST_F(CupsFixture, OnlyTheWatchedQueuesEventsSignal) {
 
 // A subscription that vanished (its lease ran out, the server started afresh) is made
 // again, and what happened meanwhile is reported as discarded.
+// A pushed watch finds out at its next quiet ask (a lease of 2 s: after 1 s).
 TEST_F(CupsFixture, AVanishedSubscriptionIsMadeAgainAndReportedAsDiscarded) {
-    CupsSpooler spooler;
-    std::unique_ptr<Printer> printer = spooler.OpenPrinter("Bravo_InkJet_200", Access::Default);
-    ASSERT_TRUE(printer);
-    std::unique_ptr<ChangeWatch> watch = printer->WatchChanges(kChangeDeleteJob);
+    std::unique_ptr<CupsChangeWatch> watch = CupsChangeWatch::Create("Bravo_InkJet_200", kChangeDeleteJob, 2);
     ASSERT_TRUE(watch);
-    const int first = static_cast<CupsChangeWatch&>(*watch).subscriptionId();
+    const int first = watch->subscriptionId();
     {
         Connection http;
         IppMessage cancel = NewPrinterRequest(IPP_OP_CANCEL_SUBSCRIPTION, "Bravo_InkJet_200");
         ippAddInteger(cancel.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", first);
         ASSERT_TRUE(Send(http, std::move(cancel), "/"));
     }
-    ASSERT_TRUE(watch->Signalled());
+    ASSERT_TRUE(Eventually([&] { return watch->Signalled(); }, 2000ms));
     std::uint32_t flags = 0;
     bool discarded = false;
     ASSERT_TRUE(watch->Next(flags, false, discarded));
     EXPECT_TRUE(discarded);
     ASSERT_TRUE(watch->Next(flags, true, discarded));
     EXPECT_FALSE(discarded);
-    EXPECT_NE(static_cast<CupsChangeWatch&>(*watch).subscriptionId(), first);
-    EXPECT_EQ(ActiveSubscriptions("Bravo_InkJet_200"), 1);
+    EXPECT_NE(watch->subscriptionId(), first);
+    EXPECT_EQ(watch->pushed(), cupsd.HasSystemBus());
+    // The old push subscription went with it.
+    EXPECT_EQ(ActiveSubscriptions("Bravo_InkJet_200"), watch->pushed() ? 2 : 1);
     EXPECT_FALSE(watch->Signalled());
 }
 
@@ -233,7 +281,8 @@ TEST_F(CupsFixture, TheSubscriptionIsRenewedBeforeItsLeaseEnds) {
         std::this_thread::sleep_for(500ms);
     }
     EXPECT_EQ(watch->subscriptionId(), id);
-    EXPECT_EQ(ActiveSubscriptions("Bravo_InkJet_200"), 1);
+    EXPECT_EQ(watch->pushed(), cupsd.HasSystemBus());
+    EXPECT_EQ(ActiveSubscriptions("Bravo_InkJet_200"), watch->pushed() ? 2 : 1);
 }
 
 TEST_F(CupsFixture, UnknownQueuesAndAMissingServerFailQuietly) {

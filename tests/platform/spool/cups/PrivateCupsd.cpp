@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kCupsd = "/usr/sbin/cupsd";
+constexpr const char* kBusDaemon = "/usr/bin/dbus-daemon";
 constexpr const char* kCupsLib = "/usr/lib/cups";
 
 bool WriteFile(const fs::path& path, const std::string& text, mode_t mode = 0644) {
@@ -124,9 +125,11 @@ bool PrivateCupsd::WriteFiles(std::string& why) {
         "\nPageLog " + (t / "log/page_log").string() +
         // Its default is the system's /run/cups/printcap.
         "\nPrintcap " + (t / "run/printcap").string() +
-        "\nSystemGroup root\nPeerCred on\nCreateSelfSignedCerts no\n";
+        "\nSystemGroup root\nPeerCred on\nCreateSelfSignedCerts no\n"
+        // The notifiers it starts (dbus://) speak on the test's own system bus.
+        "SetEnv DBUS_SYSTEM_BUS_ADDRESS " + BusAddress() + "\n";
     const std::string conf =
-        "LogLevel info\nMaxLogSize 0\nListen " + socket_ +
+        "LogLevel info\nAccessLogLevel all\nMaxLogSize 0\nListen " + socket_ +
         "\nBrowsing No\nBrowseLocalProtocols none\nDefaultShared No\nWebInterface No\n"
         "ErrorPolicy stop-printer\nDirtyCleanInterval 0\n"
         "<Location />\n  Order allow,deny\n</Location>\n"
@@ -175,32 +178,75 @@ bool PrivateCupsd::Start(std::string& why) {
 
     const std::string conf = root_ + "/etc/cupsd.conf";
     const std::string files = root_ + "/etc/cups-files.conf";
+    // This process and what it starts use the test's system bus, where there is one.
+    if (StartSystemBus())
+        ::setenv("DBUS_SYSTEM_BUS_ADDRESS", BusAddress().c_str(), 1);
+    else
+        ::setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + root_ + "/run/no-system-bus").c_str(), 1);
+    // The scheduler itself stays off every bus; only its notifiers are given one.
     const std::string bus = "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + root_ + "/run/no-system-bus";
-    const std::string out = root_ + "/log/cupsd.out";
-    const pid_t parent = ::getpid();
-    pid_t pid = ::fork();
-    if (pid < 0) return why = "cannot fork", false;
-    if (pid == 0) {
-        // Dies with the test, even when the test crashes.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent) ::_exit(127);
-        int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            ::dup2(fd, 1);
-            ::dup2(fd, 2);
-        }
-        // Keeps the scheduler off the system bus.
-        ::putenv(const_cast<char*>(bus.c_str()));
-        ::execl(kCupsd, kCupsd, "-f", "-c", conf.c_str(), "-s", files.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    pid_ = pid;
+    pid_ = StartChild({kCupsd, "-f", "-c", conf, "-s", files}, root_ + "/log/cupsd.out", bus);
+    if (pid_ < 0) return why = "cannot fork", false;
     if (!WaitUntilAnswering()) {
         why = "cupsd did not answer on its socket: " + ErrorLogTail();
         Stop();
         return false;
     }
     return true;
+}
+
+pid_t PrivateCupsd::StartChild(const std::vector<std::string>& argv, const std::string& out,
+                               const std::string& environment) {
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    // Dies with the test, even when the test crashes.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(127);
+    int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+    }
+    if (!environment.empty()) ::putenv(const_cast<char*>(environment.c_str()));
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+}
+
+std::string PrivateCupsd::BusAddress() const { return "unix:path=" + root_ + "/run/system_bus_socket"; }
+
+bool PrivateCupsd::StartSystemBus() {
+    if (::access(kBusDaemon, X_OK) != 0) return false;
+    const std::string socket = root_ + "/run/system_bus_socket";
+    // Anyone may connect and send signals: the scheduler's notifiers run as its user.
+    const std::string config =
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig>\n  <listen>unix:path=" + socket + "</listen>\n  <auth>EXTERNAL</auth>\n"
+        "  <policy context=\"default\">\n    <allow user=\"*\"/>\n    <allow own=\"*\"/>\n"
+        "    <allow send_type=\"signal\"/>\n    <allow send_type=\"method_call\"/>\n"
+        "    <allow receive_type=\"signal\"/>\n    <allow send_destination=\"*\"/>\n"
+        "    <allow receive_sender=\"*\"/>\n  </policy>\n</busconfig>\n";
+    const std::string file = root_ + "/etc/system-bus.conf";
+    if (!WriteFile(file, config)) return false;
+    busPid_ = StartChild({kBusDaemon, "--nofork", "--nopidfile", "--config-file=" + file}, root_ + "/log/bus.out");
+    if (busPid_ < 0) return false;
+    for (int i = 0; i < 500; ++i) {
+        if (::access(socket.c_str(), F_OK) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    StopSystemBus();
+    return false;
+}
+
+void PrivateCupsd::StopSystemBus() {
+    if (busPid_ <= 0) return;
+    ::kill(busPid_, SIGTERM);
+    ::waitpid(busPid_, nullptr, 0);
+    busPid_ = -1;
 }
 
 bool PrivateCupsd::WaitUntilAnswering() {
@@ -225,6 +271,7 @@ bool PrivateCupsd::WaitUntilAnswering() {
 }
 
 void PrivateCupsd::Stop() {
+    StopSystemBus();
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
     for (int i = 0; i < 500; ++i) {
@@ -279,6 +326,14 @@ int PrivateCupsd::Tool(const std::vector<std::string>& argv, std::string* output
         *output = text.str();
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int PrivateCupsd::Served(const std::string& operation) const {
+    std::ifstream log(root_ + "/log/access_log");
+    int count = 0;
+    for (std::string line; std::getline(log, line);)
+        if (line.find(" " + operation + " ") != std::string::npos) ++count;
+    return count;
 }
 
 std::string PrivateCupsd::ErrorLogTail() const {

@@ -2,8 +2,10 @@
 // temporary folder, listening on a socket there and nowhere else, no browsing. This
 // process's libcups and the lp tools it runs are pointed at it (CUPS_SERVER, a private
 // CUPS_SERVERROOT and HOME), so neither the system's /etc/cups nor a system cupsd nor
-// root's ~/.cups is touched. The scheduler is stopped when the object goes and dies
-// with the test process if that crashes.
+// root's ~/.cups is touched. Where dbus-daemon is installed, a system bus of the test's
+// own carries the scheduler's D-Bus notifier signals (DBUS_SYSTEM_BUS_ADDRESS, for this
+// process and the notifiers). The scheduler and the bus are stopped when the object goes
+// and die with the test process if that crashes.
 //
 // USB queues are served by a stand-in "usb" backend whose behaviour per serial number
 // is set with SetUsbMode: "online" prints at once, "offline" keeps the job processing
@@ -41,8 +43,15 @@ public:
     // The client's HOME, where a user's lpoptions go.
     static std::string ClientHome();
     const std::string& socketPath() const { return socket_; }
+    // The test's own system bus (where dbus-daemon is installed), which this process
+    // and the scheduler's notifiers use; Stop ends it too, StopSystemBus alone.
+    bool HasSystemBus() const { return busPid_ > 0; }
+    std::string BusAddress() const;
+    void StopSystemBus();
     pid_t pid() const { return pid_; }
     std::string ErrorLogTail() const;
+    // How many requests of this operation (Get-Notifications ...) the server has served.
+    int Served(const std::string& operation) const;
 
     // What a private scheduler must never change: the system's /etc/cups (names, sizes,
     // modes, times) and whether the real home has a .cups folder. (Other schedulers come
@@ -52,9 +61,15 @@ public:
 private:
     bool WriteFiles(std::string& why);
     bool WaitUntilAnswering();
+    bool StartSystemBus();
+    // A child that dies with this process, its output in out; environment: one more
+    // NAME=value.
+    static pid_t StartChild(const std::vector<std::string>& argv, const std::string& out,
+                            const std::string& environment = {});
 
     std::string root_;
     std::string socket_;
     std::string realHome_;
     pid_t pid_ = -1;
+    pid_t busPid_ = -1;
 };
