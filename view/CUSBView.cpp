@@ -10,6 +10,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "view/CNameEdit.h"
+#include "view/PlacedImage.h"
 #include "view/QtRect.h"
 
 using zp::view::ToQRect;
@@ -38,9 +39,14 @@ void CUSBView::EnsureSurface() {
     const QSize client = size().expandedTo(QSize(1, 1));
     const double density = devicePixelRatioF();
     const QSize device(int(std::lround(client.width() * density)), int(std::lround(client.height() * density)));
-    if (surface_.size() == device && surface_.devicePixelRatio() == density) return;
-    surface_ = QImage(device, QImage::Format_RGB32);
-    surface_.setDevicePixelRatio(density);
+    if (surface_.size() == device && surface_.devicePixelRatio() == density) {
+        // Painted while someone held a copy, it moved to a buffer of Qt's choosing.
+        if (!zp::view::IsPlaced(surface_, zp::view::Placement::Surface)) {
+            surface_ = zp::view::PlacedCopy(surface_, zp::view::Placement::Surface);
+        }
+        return;
+    }
+    surface_ = zp::view::PlacedImage(device, density, zp::view::Placement::Surface);
     surface_.fill(Qt::white);
     invalid_ = QRegion(SurfaceArea());
 }

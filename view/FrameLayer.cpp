@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/CUSBDoc.h"
+#include "view/PlacedImage.h"
 #include "view/ViewInputs.h"
 
 namespace zp::view {
@@ -20,9 +21,8 @@ FrameLayer::Key FrameLayer::KeyOf(const CUSBDoc& document, const ViewInputs& inp
 const QImage& FrameLayer::For(const CUSBDoc& document, const ViewInputs& inputs, const Rect& client, double density,
                               const std::function<void(QImage&)>& draw) {
     if (!image_.isNull() && KeyOf(document, inputs, client, density) == key_) return image_;
-    image_ = QImage(int(std::lround(client.width() * density)), int(std::lround(client.height() * density)),
-                    QImage::Format_RGB32);
-    image_.setDevicePixelRatio(density);
+    image_ = PlacedImage(QSize(int(std::lround(client.width() * density)), int(std::lround(client.height() * density))),
+                         density, Placement::FrameLayer);
     draw(image_);
     // Taken after drawing: the hub outline gives a box that was never laid out its size.
     key_ = KeyOf(document, inputs, client, density);
