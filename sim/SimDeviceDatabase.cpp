@@ -15,7 +15,7 @@ const UsbNode* BoundDevice(const Snapshot& s, std::string_view driverKey) {
 }  // namespace
 
 std::optional<std::string> SimDeviceDatabase::DeviceDescription(std::string_view driverKey) {
-    std::optional<Snapshot> s = Snapshot::Take(file_, pc_);
+    std::shared_ptr<const Snapshot> s = Snapshot::Take(file_, pc_);
     const UsbNode* node = s ? BoundDevice(*s, driverKey) : nullptr;
     if (!node) return std::nullopt;
     return node->preset->description;
@@ -23,7 +23,7 @@ std::optional<std::string> SimDeviceDatabase::DeviceDescription(std::string_view
 
 std::string SimDeviceDatabase::InterfacePath(std::string_view driverKey, std::uint16_t vendorId,
                                              std::uint16_t productId, bool controller) {
-    std::optional<Snapshot> s = Snapshot::Take(file_, pc_);
+    std::shared_ptr<const Snapshot> s = Snapshot::Take(file_, pc_);
     const UsbNode* node = s ? BoundDevice(*s, driverKey) : nullptr;
     if (!node || node->preset->reportDescriptor.empty()) return {};
     if (controller && node->role != UsbNode::Role::Controller) return {};
@@ -42,7 +42,7 @@ std::string SimDeviceDatabase::ControllerInterfacePath(std::string_view driverKe
 }
 
 std::uint32_t SimDeviceDatabase::StillImageDeviceType(std::string_view driverKey) {
-    std::optional<Snapshot> s = Snapshot::Take(file_, pc_);
+    std::shared_ptr<const Snapshot> s = Snapshot::Take(file_, pc_);
     const UsbNode* node = s ? BoundDevice(*s, driverKey) : nullptr;
     return node ? node->preset->stillImageType : 0;
 }

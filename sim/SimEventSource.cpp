@@ -31,7 +31,7 @@ SimEventSource::~SimEventSource() {
 }
 
 std::string SimEventSource::CurrentSignature() const {
-    std::optional<Snapshot> s = Snapshot::Take(file_, pc_);
+    std::shared_ptr<const Snapshot> s = Snapshot::Take(file_, pc_);
     return s ? s->tree->Signature() : std::string();
 }
 

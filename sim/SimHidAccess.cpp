@@ -15,7 +15,7 @@ SimHidAccess::SimHidAccess(StateFile file, int pc)
 Handle SimHidAccess::Open(std::string_view path) {
     std::optional<HidPath> parsed = ParseHidPath(path);
     if (!parsed) return nullptr;
-    std::optional<Snapshot> s = Snapshot::Take(file_, pc_);
+    std::shared_ptr<const Snapshot> s = Snapshot::Take(file_, pc_);
     const UsbNode* node = s ? s->tree->Find(parsed->deviceName) : nullptr;
     if (!node || !node->preset || node->preset->reportDescriptor.empty() ||
         node->preset->hidInterface != parsed->interfaceNumber)
@@ -23,7 +23,9 @@ Handle SimHidAccess::Open(std::string_view path) {
     if (node->role == UsbNode::Role::Controller &&
         FaultStrikes(file_, s->world, node->switchIndex, FaultKind::Open, random_))
         return nullptr;
-    return RegisterHandle(std::make_unique<SimHidDevice>(file_, pc_, parsed->deviceName, unchangedWrites_));
+    // Seeded from this access's draws: the system's random source is slow to ask on every open.
+    return RegisterHandle(std::make_unique<SimHidDevice>(file_, pc_, parsed->deviceName, std::uint32_t(random_()),
+                                                         unchangedWrites_));
 }
 
 }  // namespace zp::sim

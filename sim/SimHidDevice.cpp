@@ -16,13 +16,13 @@ const UsbNode* Controller(const Snapshot& s, const std::string& name) {
 
 }  // namespace
 
-SimHidDevice::SimHidDevice(const StateFile& file, int pc, std::string deviceName,
+SimHidDevice::SimHidDevice(const StateFile& file, int pc, std::string deviceName, std::uint32_t seed,
                            std::shared_ptr<std::atomic<std::uint64_t>> unchangedWrites)
-    : file_(file), pc_(pc), deviceName_(std::move(deviceName)), random_(std::random_device{}()),
+    : file_(file), pc_(pc), deviceName_(std::move(deviceName)), random_(seed),
       unchangedWrites_(std::move(unchangedWrites)) {}
 
 bool SimHidDevice::GetAttributes(hid::Attributes& out) {
-    std::optional<Snapshot> s = Snapshot::Take(file_, pc_);
+    std::shared_ptr<const Snapshot> s = Snapshot::Take(file_, pc_);
     const UsbNode* node = s ? s->tree->Find(deviceName_) : nullptr;
     if (!node || !node->preset) return false;
     const std::vector<std::uint8_t>& d = node->preset->deviceDescriptor;
@@ -33,7 +33,7 @@ bool SimHidDevice::GetAttributes(hid::Attributes& out) {
 }
 
 bool SimHidDevice::GetReportDescriptor(std::vector<std::uint8_t>& out) {
-    std::optional<Snapshot> s = Snapshot::Take(file_, pc_);
+    std::shared_ptr<const Snapshot> s = Snapshot::Take(file_, pc_);
     const UsbNode* node = s ? s->tree->Find(deviceName_) : nullptr;
     if (!node || !node->preset || node->preset->reportDescriptor.empty()) return false;
     out = node->preset->reportDescriptor;
@@ -41,7 +41,7 @@ bool SimHidDevice::GetReportDescriptor(std::vector<std::uint8_t>& out) {
 }
 
 bool SimHidDevice::GetFeature(std::span<std::uint8_t> report) {
-    std::optional<Snapshot> s = Snapshot::Take(file_, pc_);
+    std::shared_ptr<const Snapshot> s = Snapshot::Take(file_, pc_);
     const UsbNode* node = s ? Controller(*s, deviceName_) : nullptr;
     if (!node || report.empty()) return false;
     if (FaultStrikes(file_, s->world, node->switchIndex, FaultKind::Read, random_)) return false;
@@ -49,7 +49,7 @@ bool SimHidDevice::GetFeature(std::span<std::uint8_t> report) {
 }
 
 bool SimHidDevice::SetFeature(std::span<const std::uint8_t> report) {
-    std::optional<Snapshot> s = Snapshot::Take(file_, pc_);
+    std::shared_ptr<const Snapshot> s = Snapshot::Take(file_, pc_);
     const UsbNode* node = s ? Controller(*s, deviceName_) : nullptr;
     if (!node || report.empty()) return false;
     if (FaultStrikes(file_, s->world, node->switchIndex, FaultKind::Write, random_)) return false;

@@ -15,7 +15,8 @@ namespace zp::sim {
 
 class SimHidDevice : public hid::Device {
 public:
-    SimHidDevice(const StateFile& file, int pc, std::string deviceName,
+    // seed starts the device's own draws of the switch's fault rates.
+    SimHidDevice(const StateFile& file, int pc, std::string deviceName, std::uint32_t seed,
                  std::shared_ptr<std::atomic<std::uint64_t>> unchangedWrites);
 
     bool GetAttributes(hid::Attributes& out) override;

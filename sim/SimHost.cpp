@@ -9,20 +9,19 @@
 namespace zp::sim {
 
 Handle SimHost::OpenHostController(int index) {
-    std::optional<Snapshot> s = Snapshot::Take(file_, pc_);
+    std::shared_ptr<const Snapshot> s = Snapshot::Take(file_, pc_);
     if (!s || index < 0 || index >= static_cast<int>(s->tree->roots().size())) return nullptr;
     return RegisterHandle(std::make_unique<SimHostController>(s->tree->roots()[index]->name));
 }
 
 std::optional<usb::TreeVersion> SimHost::Version() {
-    World world;
-    std::string error;
-    if (!file_.Load(world, error)) return std::nullopt;
-    return usb::TreeVersion{world.changeCounter, 0};
+    const std::shared_ptr<const Snapshot> s = Snapshot::Take(file_, pc_);
+    if (!s) return std::nullopt;
+    return usb::TreeVersion{s->world.changeCounter, 0};
 }
 
 Handle SimHost::OpenHub(std::string_view name) {
-    std::optional<Snapshot> s = Snapshot::Take(file_, pc_);
+    std::shared_ptr<const Snapshot> s = Snapshot::Take(file_, pc_);
     if (!s) return nullptr;
     const UsbNode* node = s->tree->Find(name);
     if (!node || !node->isHub()) return nullptr;

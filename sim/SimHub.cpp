@@ -11,7 +11,7 @@ namespace {
 
 // The hub's node and the node on one of its ports, in a snapshot the caller keeps.
 struct PortView {
-    std::optional<Snapshot> snapshot;
+    std::shared_ptr<const Snapshot> snapshot;
     const UsbNode* hub = nullptr;
     const UsbNode* device = nullptr;
 };

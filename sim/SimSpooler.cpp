@@ -1,6 +1,9 @@
 #include "sim/SimSpooler.h"
 
 #include <algorithm>
+#include <memory>
+
+#include "sim/Snapshot.h"
 
 namespace zp::sim {
 namespace {
@@ -42,13 +45,16 @@ struct QueueState {
     bool operator==(const QueueState&) const = default;
 };
 
+// Looked at every cycle of the spooler thread: from the shared snapshot, not a copy of the world.
 QueueState QueueOf(const StateFile& file, int pc, const std::string& name) {
     QueueState q;
-    World world;
-    std::string error;
-    if (!file.Load(world, error)) return q;
-    Printer* p = PrinterIn(world, pc, name);
-    if (!p) return q;
+    const std::shared_ptr<const Snapshot> s = Snapshot::Take(file, pc);
+    const Computer* c = s ? s->world.computer(pc) : nullptr;
+    if (!c) return q;
+    const auto at = std::find_if(c->printers.begin(), c->printers.end(),
+                                 [&](const WorldPrinter& printer) { return printer.name == name; });
+    if (at == c->printers.end()) return q;
+    const WorldPrinter* p = &*at;
     q.found = true;
     for (const PrintJob& j : p->jobs) q.jobs.push_back(j.id);
     q.attributes = InfoOf(*p).attributes;

@@ -2,12 +2,6 @@
 
 namespace zp::sim {
 
-std::optional<Snapshot> Snapshot::Take(const StateFile& file, int pc) {
-    Snapshot s;
-    std::string error;
-    if (!file.Load(s.world, error)) return std::nullopt;
-    s.tree.emplace(s.world, pc);
-    return s;
-}
+std::shared_ptr<const Snapshot> Snapshot::Take(const StateFile& file, int pc) { return file.TakeSnapshot(pc); }
 
 }  // namespace zp::sim

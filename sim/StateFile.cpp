@@ -5,10 +5,12 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "sim/PrintJobs.h"
+#include "sim/Snapshot.h"
 #include "sim/WorldFileText.h"
 #include "sim/WorldJson.h"
 #include "sim/WorldLock.h"
@@ -35,10 +37,32 @@ namespace {
 // The largest counter a read accepts.
 constexpr std::uint64_t kMaxChangeCounter = std::numeric_limits<long long>::max();
 
+std::optional<StateFileIdentity> IdentityOf(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    return StateFileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
 std::optional<StateFileIdentity> Identify(const std::string& file) {
     struct stat st;
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return StateFileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    return IdentityOf(st);
+}
+
+// The file a read at path would find, with one look at it when the path is no link.
+bool Resolve(const std::string& path, std::string& file, std::optional<StateFileIdentity>& identity,
+             std::string& error) {
+    struct stat seen;
+    bool seenValid = false;
+    if (!ResolveWorldFile(path, false, file, error, &seen, &seenValid)) return false;
+    identity = seenValid ? IdentityOf(seen) : Identify(file);
+    return true;
+}
+
+bool JobsUnderWay(const World& world) {
+    for (const Computer& c : world.computers)
+        for (const Printer& p : c.printers)
+            if (!p.jobs.empty()) return true;
+    return false;
 }
 
 }  // namespace
@@ -52,6 +76,13 @@ struct StateFile::ReadCache {
     // would cost a window that reads it each tick as much as the first time.
     std::optional<StateFileIdentity> refused;
     std::string refusal;
+    // Each computer's snapshot of the world read, while it holds no print job.
+    struct KeptSnapshot {
+        StateFileIdentity read;
+        int pc = 0;
+        std::shared_ptr<const Snapshot> snapshot;
+    };
+    std::vector<KeptSnapshot> snapshots;
 };
 
 StateFile::StateFile(std::string path, std::chrono::milliseconds lockTimeout)
@@ -99,10 +130,41 @@ bool StateFile::WriteLocked(const std::string& file, const World& world, std::st
 
 bool StateFile::Load(World& out, std::string& error) const {
     std::string file;
-    if (!ResolveWorldFile(path_, false, file, error)) return false;
+    std::optional<StateFileIdentity> before;
     // No lock: the rename shows a reader either the old file or the new one, and a
     // reader waits for nobody (a read during an edit sees the world before it).
-    const std::optional<StateFileIdentity> before = Identify(file);
+    if (!Resolve(path_, file, before, error)) return false;
+    return LoadFrom(file, before, out, error);
+}
+
+std::shared_ptr<const Snapshot> StateFile::TakeSnapshot(int pc) const {
+    std::string file;
+    std::string error;
+    std::optional<StateFileIdentity> before;
+    if (!Resolve(path_, file, before, error)) return nullptr;
+    if (before) {
+        std::lock_guard guard(cache_->lock);
+        for (const ReadCache::KeptSnapshot& kept : cache_->snapshots)
+            if (kept.pc == pc && kept.read == *before) return kept.snapshot;
+    }
+    auto snapshot = std::make_shared<Snapshot>();
+    if (!LoadFrom(file, before, snapshot->world, error)) return nullptr;
+    snapshot->tree.emplace(snapshot->world, pc);
+    if (before && !JobsUnderWay(snapshot->world)) {
+        std::lock_guard guard(cache_->lock);
+        // Kept only for the file the world came from.
+        if (cache_->read == before) {
+            std::erase_if(cache_->snapshots, [&](const ReadCache::KeptSnapshot& kept) {
+                return kept.pc == pc || !(kept.read == *before);
+            });
+            cache_->snapshots.push_back({*before, pc, snapshot});
+        }
+    }
+    return snapshot;
+}
+
+bool StateFile::LoadFrom(const std::string& file, const std::optional<StateFileIdentity>& before, World& out,
+                         std::string& error) const {
     {
         std::lock_guard guard(cache_->lock);
         if (before && cache_->read == before) {

@@ -7,11 +7,15 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "sim/World.h"
 
 namespace zp::sim {
+
+struct Snapshot;
+struct StateFileIdentity;
 
 class StateFile {
 public:
@@ -28,6 +32,11 @@ public:
     // this object share what was read.
     bool Load(World& out, std::string& error) const;
 
+    // The world and computer pc's tree as the file holds them now; null when it cannot be
+    // read. While the file is the one read last time and no print job is under way (a
+    // job moves on with the clock), every copy of this object hands out the same one.
+    std::shared_ptr<const Snapshot> TakeSnapshot(int pc) const;
+
     // Creates the file; an existing one is kept unless overwrite is set.
     bool Create(const World& world, bool overwrite, std::string& error) const;
 
@@ -38,6 +47,8 @@ public:
     bool Update(const Change& change, std::string& error) const;
 
 private:
+    bool LoadFrom(const std::string& file, const std::optional<StateFileIdentity>& before, World& out,
+                  std::string& error) const;
     bool WriteLocked(const std::string& file, const World& world, std::string& error) const;
     // refused: the whole text was read and is no world, which it stays until the file changes.
     bool ReadFile(const std::string& file, World& out, std::string& error, bool* refused = nullptr) const;

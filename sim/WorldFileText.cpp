@@ -77,10 +77,19 @@ void RemoveDeadTemporaries(const std::string& file) {
 
 }  // namespace
 
-bool ResolveWorldFile(const std::string& path, bool forWriting, std::string& file, std::string& error) {
+bool ResolveWorldFile(const std::string& path, bool forWriting, std::string& file, std::string& error,
+                      struct stat* seen, bool* seenValid) {
     file = path;
+    if (seenValid) *seenValid = false;
     struct stat link;
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+    if (::lstat(path.c_str(), &link) != 0) return true;
+    if (!S_ISLNK(link.st_mode)) {
+        if (seen && seenValid) {
+            *seen = link;
+            *seenValid = true;
+        }
+        return true;
+    }
     std::unique_ptr<char, void (*)(void*)> target(::realpath(path.c_str(), nullptr), std::free);
     if (!target) {
         // A reader then says the file is not there; a writer would make the link's target.

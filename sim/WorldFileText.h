@@ -2,6 +2,8 @@
 // ever blocking or reading more than a world may hold, and replacing them whole.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string>
 
@@ -14,7 +16,10 @@ constexpr std::size_t kMaxWorldFileBytes = std::size_t{16} << 20;
 // The file a world path stands for: the path itself, or where its link leads. A link
 // is followed for a write only to a file of the link's own owner, so the link and what
 // it names never tell two stories and nobody's link makes us write their choice of file.
-bool ResolveWorldFile(const std::string& path, bool forWriting, std::string& file, std::string& error);
+// When the path is no link, seen (if given) gets what lstat found there, or is left
+// false when nothing is there: a caller then needs no second look at the same file.
+bool ResolveWorldFile(const std::string& path, bool forWriting, std::string& file, std::string& error,
+                      struct stat* seen = nullptr, bool* seenValid = nullptr);
 
 // Reads a regular file of at most kMaxWorldFileBytes; a FIFO, a device or a folder is
 // refused without waiting on it.

@@ -6,6 +6,7 @@
 
 #include "sim/Firmware.h"
 #include "sim/PrintJobs.h"
+#include "sim/Snapshot.h"
 #include "sim/WorldEdits.h"
 #include "tests/sim/TempWorld.h"
 
@@ -101,20 +102,30 @@ TEST(PrintJobs, WorkingOfflineOrSwitchedOffHoldsTheQueue) {
     EXPECT_FALSE(Busy(w));
 }
 
-// A reader sees the job gone once its time is up, though nobody wrote the world since.
+// A reader sees the job gone once its time is up, though nobody wrote the world since:
+// a plain read and a computer's snapshot (which is otherwise handed out again) alike.
 TEST(PrintJobs, AReadingSeesTheJobLeaveWithoutAWrite) {
     TempWorld world(2);
+    const StateFile file = world.file();
     ASSERT_TRUE(world.Edit([](World& w, std::string& e) {
         w.printMs = 50;
-        return PlugDevice(w, "2", "printer", e) && SwitchPortTo(w, "2", 2, e) && QueuePrintJob(w, 2, kQueue, "a", e);
+        return PlugDevice(w, "2", "printer", e) && SwitchPortTo(w, "2", 2, e);
     }));
-    World now = world.Load();
-    EXPECT_EQ(Queue(now, 2).jobs.size(), 1u);
-    EXPECT_TRUE(Busy(now));
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
-    now = world.Load();
-    EXPECT_TRUE(Queue(now, 2).jobs.empty());
-    EXPECT_FALSE(Busy(now));
+    for (const bool snapshot : {false, true}) {
+        const auto read = [&] {
+            if (!snapshot) return world.Load();
+            const std::shared_ptr<const Snapshot> s = Snapshot::Take(file, 2);
+            return s ? s->world : World{};
+        };
+        ASSERT_TRUE(world.Edit([](World& w, std::string& e) { return QueuePrintJob(w, 2, kQueue, "a", e); }));
+        World now = read();
+        EXPECT_EQ(Queue(now, 2).jobs.size(), 1u) << snapshot;
+        EXPECT_TRUE(Busy(now)) << snapshot;
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        now = read();
+        EXPECT_TRUE(Queue(now, 2).jobs.empty()) << snapshot;
+        EXPECT_FALSE(Busy(now)) << snapshot;
+    }
 }
 
 }  // namespace

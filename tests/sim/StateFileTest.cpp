@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "TempWorld.h"
+#include "sim/Snapshot.h"
 #include "sim/WorldEdits.h"
 
 namespace zp::sim {
@@ -165,4 +166,23 @@ TEST(StateFile, AKeptReadNeverHidesAChange) {
     }
     ASSERT_TRUE(reader.Load(w, error)) << error;
     EXPECT_EQ(w.switches[0].ports[2].deviceValue, 0x18u);
+}
+
+// A computer's snapshot is handed out again, to every copy of the file's object, only
+// while the file stands; a change by any other writer gives a new one that shows it.
+TEST(StateFile, ASnapshotIsSharedOnlyWhileTheFileStands) {
+    TempWorld t;
+    const zp::sim::StateFile reader = t.file();
+    const zp::sim::StateFile copy = reader;
+    const auto first = zp::sim::Snapshot::Take(reader, 1);
+    ASSERT_TRUE(first && first->tree);
+    EXPECT_EQ(zp::sim::Snapshot::Take(copy, 1), first) << "the file stands";
+    EXPECT_NE(zp::sim::Snapshot::Take(reader, 2), first) << "another computer's tree";
+
+    ASSERT_TRUE(t.Edit([](zp::sim::World& x, std::string& e) { return zp::sim::PlugDevice(x, "2", "scanner", e); }));
+    const auto second = zp::sim::Snapshot::Take(reader, 1);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->world.changeCounter, first->world.changeCounter + 1);
+    EXPECT_FALSE(second->world.switches[0].ports[1].preset.empty()) << "the plug is seen";
 }
