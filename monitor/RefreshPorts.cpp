@@ -5,6 +5,7 @@
 #include "hubctl/SwitchReading.h"
 #include "hubctl/ZellportHID.h"
 #include "model/SwitchValues.h"
+#include "monitor/SwitchActions.h"
 
 void CMainFrame::RefreshPortDevices(zp::Handle controller, zp::Handle hub, const HubFeatures& values) {
     if (app_ == nullptr || controller == nullptr) return;
@@ -27,6 +28,17 @@ void CMainFrame::RefreshPortPlacement(zp::Handle controller, const HubFeatures& 
             app.portPresent[i] = reading.A(i) & SwitchValues::kAttachedBit;
         app.portOwner[i] = SwitchValues::OwnerComputer(reading.D(i));
         app.portRedMark[i] = reading.D(i) & SwitchValues::kRedMarkBit;
+    }
+    // A device that followed a press while this computer could not reach the switch is
+    // moved to the tile of the computer its port is switched to; its owner bits follow
+    // it, or every other computer would keep it in the old owner's tile. A write the
+    // switch refuses is tried again by the next tick's resync.
+    for (std::int32_t i = 0; i < 4; ++i) {
+        const std::int32_t target = SwitchValues::SelectedComputer(reading.A(i));
+        const std::int32_t owner = SwitchValues::OwnerComputer(reading.D(i));
+        if (!SwitchValues::DeviceAttached(reading.A(i)) || owner == 0 || target == 0 || owner == target) continue;
+        if (!zp::switching::WriteOwner(controller, values, i, target - 1, zp::switching::MarkOnGive::Keep).sent)
+            resyncRequested = 1;
     }
     app.PlaceSyncedPorts(values);
 }
