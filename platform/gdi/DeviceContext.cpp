@@ -14,7 +14,6 @@ DeviceContext::DeviceContext(QImage& surface) : surface_(&surface) {
     if (surface_->format() != QImage::Format_RGB32)
         *surface_ = surface_->convertToFormat(QImage::Format_RGB32);
     scale_ = surface_->devicePixelRatio() > 0 ? surface_->devicePixelRatio() : 1.0;
-    qfont_ = ToQFont(font_);
     clip_ = surface_->rect();
     clipLogical_ = ClientRect();
 }
@@ -74,8 +73,13 @@ Pen DeviceContext::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); 
 Brush DeviceContext::SelectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
 
 Font DeviceContext::SelectFont(const Font& font) {
-    qfont_ = ToQFont(font);
+    if (!(font == font_)) qfont_.reset();
     return std::exchange(font_, font);
+}
+
+const QFont& DeviceContext::ResolvedFont() const {
+    if (!qfont_) qfont_ = ToQFont(font_);
+    return *qfont_;
 }
 
 void DeviceContext::touchDevice(const QRect& area) {

@@ -138,7 +138,10 @@ private:
     Pen pen_;
     Brush brush_;
     Font font_;
-    QFont qfont_;  // font_ resolved
+    // font_ resolved, which measures the face: done when text is first measured or drawn,
+    // so drawings without text (most partial repaints) never pay for it.
+    const QFont& ResolvedFont() const;
+    mutable std::optional<QFont> qfont_;
     Rect touched_;
 };
 

@@ -36,13 +36,13 @@ std::vector<QString> SplitLines(const QString& text, bool singleLine) {
 }  // namespace
 
 Size DeviceContext::GetTextExtent(std::string_view text) const {
-    const QFontMetrics metrics(qfont_, surface_);
+    const QFontMetrics metrics(ResolvedFont(), surface_);
     return Size{metrics.horizontalAdvance(FromText(text)), metrics.height()};
 }
 
 std::int32_t DeviceContext::DrawText(std::string_view text, const Rect& rect, std::uint32_t format) {
     const bool singleLine = (format & text::kSingleLine) != 0;
-    const QFontMetrics metrics(qfont_, surface_);
+    const QFontMetrics metrics(ResolvedFont(), surface_);
     const int lineHeight = metrics.height();
     const std::vector<QString> lines = SplitLines(FromText(text), singleLine);
     const int textHeight = lineHeight * int(lines.size());
@@ -57,7 +57,7 @@ std::int32_t DeviceContext::DrawText(std::string_view text, const Rect& rect, st
 
     QPainter painter(surface_);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setFont(qfont_);
+    painter.setFont(ResolvedFont());
     painter.setPen(ToQColor(textColour_));
     const bool clip = (format & text::kNoClip) == 0;
     if (clip) {

@@ -48,6 +48,23 @@ TEST(Fonts, EachCellHeightTheViewAsksForIsMetExactlyAndNarrowsTheText) {
     }
 }
 
+// The face is measured only when text needs it; every change of font is still the one
+// text is measured and drawn with, back and forth on one device context.
+TEST(Fonts, EachSelectedFontIsTheOneTextGetsEvenAfterTextWasMeasured) {
+    QImage surface = Solid(200, 60, kWhite);
+    DeviceContext dc(surface);
+    const Size plain = dc.GetTextExtent("Wide text");
+    dc.SelectFont(Font::Bold("Arial", 30));
+    const Size large = dc.GetTextExtent("Wide text");
+    EXPECT_GT(large.cy, plain.cy + 10);
+    EXPECT_GT(large.cx, plain.cx);
+    const Font old = dc.SelectFont(Font{});
+    EXPECT_EQ(dc.GetTextExtent("Wide text").cx, plain.cx);
+    dc.SelectFont(old);
+    EXPECT_EQ(dc.DrawText("Wide text", Rect{0, 0, 200, 60}, text::kSingleLine), large.cy);
+    EXPECT_GT(InkBounds(surface, kWhite).height(), plain.cy) << "drawn in the large font";
+}
+
 TEST(DrawText, CentresAtTheTopOfTheRectangleOnTheBackgroundColour) {
     QImage surface = Solid(200, 60, kWhite);
     DeviceContext dc(surface);
