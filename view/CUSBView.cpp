@@ -82,8 +82,9 @@ zp::view::DrawInputs CUSBView::drawInputs() const {
     return zp::view::DrawInputs{in.pictureList, in.defaultPrinterPortActive, ClientRect()};
 }
 
+// The surface's size is looked at when the paint comes: a resize in between makes all of
+// it invalid then.
 void CUSBView::InvalidateRect(const Rect& rect) {
-    EnsureSurface();
     const QRect area = ToQRect(rect) & SurfaceArea();
     if (area.isEmpty()) return;
     invalid_ += area;

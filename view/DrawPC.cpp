@@ -19,8 +19,10 @@ void CPCRecord::DrawPC(gdi::DeviceContext& dc, const zp::view::DrawInputs& input
     const gdi::StretchMode oldMode = dc.SetStretchBltMode(gdi::StretchMode::Halftone);
     if (inputs.layer != zp::view::DrawLayer::Pictures) DrawPCFrame(dc);
     if (inputs.layer != zp::view::DrawLayer::Frames) {
-        if (const std::optional<gdi::Bitmap> picture = dc.LoadBitmap(zp::view::TilePicture(*this, pcIndex))) {
-            DrawKeyedBitmap(dc, *picture, gdi::kKeyGreen);
+        // A repaint elsewhere does not even look the picture up.
+        if (dc.Reaches(pictureRect)) {
+            if (const std::optional<gdi::Bitmap> picture = dc.LoadBitmap(zp::view::TilePicture(*this, pcIndex)))
+                DrawKeyedBitmap(dc, *picture, gdi::kKeyGreen);
         }
         for (std::int32_t j = 0; j < 4; ++j) slots[j].DrawSlot(dc, inputs, connected, pcIndex, j);
     }

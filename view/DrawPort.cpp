@@ -11,6 +11,7 @@
 namespace gdi = zp::gdi;
 
 void CPortRecord::DrawPort(gdi::DeviceContext& dc, const zp::view::DrawInputs& inputs) {
+    if (!dc.Reaches(portRect)) return;  // a repaint elsewhere
     const gdi::StretchMode oldMode = dc.SetStretchBltMode(gdi::StretchMode::Halftone);
     if (const std::optional<gdi::Bitmap> picture = dc.LoadBitmap(zp::view::PortPicture(*this, inputs))) {
         DrawKeyedBitmap(dc, *picture, gdi::kKeyGreen);

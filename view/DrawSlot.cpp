@@ -12,6 +12,7 @@ namespace gdi = zp::gdi;
 
 void CSlotRecord::DrawSlot(gdi::DeviceContext& dc, const zp::view::DrawInputs& inputs, std::int32_t connected,
                            std::int32_t /*pcIndex*/, std::int32_t /*slotIndex*/) {
+    if (!dc.Reaches(slotRect)) return;  // a repaint elsewhere
     const gdi::StretchMode oldMode = dc.SetStretchBltMode(gdi::StretchMode::Halftone);
     if (const std::optional<gdi::Bitmap> picture =
             dc.LoadBitmap(zp::view::SlotPicture(*this, inputs, connected))) {

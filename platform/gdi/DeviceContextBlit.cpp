@@ -1,6 +1,8 @@
 // Block transfers, plain and stretched.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/gdi/BoxFilter.h"
 #include "platform/gdi/DeviceContext.h"
@@ -41,13 +43,16 @@ bool DeviceContext::CopyPixels(const QRect& to, const QImage& source, QPoint fro
     const QImage rows = rgb.constBits() == surface_->constBits()
                             ? rgb.copy(sx + left, sy + top, right - left, bottom - top)
                             : QImage();
-    for (int r = top; r < bottom; ++r) {
-        const auto* in = rows.isNull()
-                             ? reinterpret_cast<const QRgb*>(rgb.constScanLine(sy + r)) + sx + left
-                             : reinterpret_cast<const QRgb*>(rows.constScanLine(r - top));
-        auto* out = reinterpret_cast<QRgb*>(surface_->scanLine(y + r)) + x + left;
-        std::copy(in, in + (right - left), out);
-    }
+    // Row addresses stepped by hand: a scan line asked for each row costs as much as a
+    // short row's copy.
+    const QImage& rowSource = rows.isNull() ? rgb : rows;
+    const uchar* in = rows.isNull() ? rgb.constBits() + std::ptrdiff_t(sy + top) * rgb.bytesPerLine() +
+                                          std::ptrdiff_t(sx + left) * 4
+                                    : rows.constBits();
+    uchar* out = surface_->bits() + std::ptrdiff_t(y + top) * surface_->bytesPerLine() + std::ptrdiff_t(x + left) * 4;
+    const std::size_t bytes = std::size_t(right - left) * 4;
+    for (int r = top; r < bottom; ++r, in += rowSource.bytesPerLine(), out += surface_->bytesPerLine())
+        std::memcpy(out, in, bytes);
     touchDevice(QRect(x + left, y + top, right - left, bottom - top));
     return true;
 }
