@@ -57,6 +57,10 @@ private:
     QImage screen_;
 };
 
+// The client size a view benchmark runs at: its first two arguments.
+inline int Width(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+inline int Height(const benchmark::State& state) { return static_cast<int>(state.range(1)); }
+
 // Median seconds of one presented frame.
 inline double FrameSeconds(int width, int height) {
     using Clock = std::chrono::steady_clock;

@@ -19,6 +19,8 @@
 
 namespace {
 
+using zp::bench::Height;
+using zp::bench::Width;
 using zp::bench::RunAgainstFrame;
 
 struct PaintedView {
@@ -37,9 +39,6 @@ struct PaintedView {
         benchmark::DoNotOptimize(view.surface().constBits());
     }
 };
-
-int Width(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
-int Height(const benchmark::State& state) { return static_cast<int>(state.range(1)); }
 
 // What every repaint of an unchanged switch costs (expose, tick, invalidation).
 void BM_OnDraw(benchmark::State& state) {
