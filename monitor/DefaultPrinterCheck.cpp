@@ -49,10 +49,18 @@ void CMainFrame::CheckDefaultPrinter(zp::Handle controller) {
     // says about ports this picture has not caught up with counts too.
     const std::int32_t n = printerPortCount + PrintersOnlyTheSwitchShows(controller, *doc);
     // The old default becomes a plain printer, in the switch and in this computer's shadow
-    // of it: a later choice of the same printer is then seen as the change it is.
+    // of it: a later choice of the same printer is then seen as the change it is. Only a
+    // mark the switch still holds is taken back: since this computer last looked, another
+    // may have demoted the printer and given it an owner, which must stay.
     const auto demote = [&](std::int32_t port) {
-        WritePortKind(controller, port, KindPrinter);
-        if (port >= 0 && port <= 3) app_->portKind[port] = KindPrinter;
+        if (port < 0 || port > 3) return;
+        app_->portKind[port] = KindPrinter;
+        HubFeatures now{};
+        if (GetDEDOruFeatures(controller, &now) != 1) {
+            resyncRequested = 1;
+            return;
+        }
+        if (SwitchReading(now).D(port) == SwitchValues::kDefaultPrinterValue) WritePortKind(controller, port, KindPrinter);
     };
     if (n == 1) {
         app_->printerCount = 1;
