@@ -113,6 +113,9 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
         // Not seen here: what the switch says about the port is all there is.
         if (!SwitchValues::DeviceAttached(a)) {
             frame.SetPortDevice(0, i, {}, {}, 0, 0);
+            // A kind the switch still holds for the empty port is then a change the
+            // presence pass clears.
+            portKind[i] = 0;
             continue;
         }
         const std::int32_t published = SwitchValues::KindBits(d);
