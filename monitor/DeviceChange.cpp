@@ -39,8 +39,10 @@ void CMainFrame::OnDeviceChange(std::uintptr_t wParam) {
             ArmMonitorWake();
         } else {
             // The switch took no write: what changed below it is looked at by the next
-            // tick that reaches it, through the resync.
+            // tick that reaches it, through the resync; a timer parked by failed opens
+            // must run for that tick to come.
             resyncRequested = 1;
+            ResumeParkedTimer();
         }
         zp::CloseHandle(controller);
         zp::CloseHandle(hub);
