@@ -24,12 +24,15 @@ void CMainFrame::PresencePass(TickState& tick) {
         app.portPresent[i] = e;
 
         if (e != 0) {
-            // A printer replaced by another device while the port stayed attached (the
-            // kind another computer publishes changed): it went away like an unplugged
-            // one, default-printer marks and all, before the new device is recorded.
+            // A device replaced by another while the port stayed attached (the kind the
+            // switch holds changed, or was cleared by an unplug this computer did not
+            // see): it went away like an unplugged one, its tile and a printer's
+            // default marks with it, before the new device is recorded. A printer is
+            // published as the default printer or a plain one, the same device.
             bool printerWent = false;
-            if (seenBefore == SwitchValues::kAttachedBit && !tick.SwitchedHere(i) && IsPrinterKind(app.portKind[i]) &&
-                !IsPrinterKind(k)) {
+            const std::int32_t known = app.portKind[i];
+            if (seenBefore == SwitchValues::kAttachedBit && !tick.SwitchedHere(i) && known > 0 &&
+                known != KindGeneric && k != known && !(IsPrinterKind(known) && IsPrinterKind(k))) {
                 printerWent = ForgetPortDevice(i);
             }
             app.portPending[i] = 0;
