@@ -33,6 +33,8 @@ public:
     static constexpr std::chrono::milliseconds kCycle{1000};
     static constexpr std::chrono::milliseconds kFirstRest{1000};
     static constexpr std::chrono::milliseconds kLongestRest{60000};
+    // What the thread's last calls (the watch's cancelling) may take at most, together.
+    static constexpr std::chrono::milliseconds kLastCalls{500};
 
     explicit SpoolerThread(ProcessWords& words) : words_(words) {}
     ~SpoolerThread() { Stop(); }

@@ -62,8 +62,9 @@ void SpoolerWorker::Run() {
         }
     }
     // The subscription is cancelled without the flag, so that it is not abandoned
-    // unsent; it is bounded like every call.
+    // unsent, and within a short time all told: a stopped server must not hold the exit.
     spooler_.AbandonCallsWhen(nullptr);
+    spooler_.EndCallsWithin(SpoolerThread::kLastCalls);
     StopFollowing();
 }
 

@@ -110,6 +110,9 @@ public:
     virtual void SettingsChanged() {}
     // While the flag is set, the calling thread's calls give up at their next wait.
     virtual void AbandonCallsWhen(const std::atomic<bool>* flag) { (void)flag; }
+    // The calling thread's calls from now on end within this time all together (the
+    // last ones before the thread ends).
+    virtual void EndCallsWithin(std::chrono::milliseconds limit) { (void)limit; }
 };
 
 }  // namespace zp::spool

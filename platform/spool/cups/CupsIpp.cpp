@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,7 +16,13 @@ constexpr int kConnectTimeoutMs = 2000;
 constexpr double kWaitSliceSeconds = 0.25;
 
 thread_local Clock::time_point requestDeadline;
+thread_local Clock::time_point requestsEndBy = Clock::time_point::max();
 thread_local const std::atomic<bool>* abandonFlag = nullptr;
+
+int MsLeft() {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(requestDeadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
 
 bool GiveUpNow() {
     return Clock::now() >= requestDeadline || (abandonFlag && abandonFlag->load());
@@ -61,7 +68,13 @@ bool IsRefusedAuthentication(http_status_t status) {
 IppMessage Exchange(http_t* http, ipp_t* request, const char* resource) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         http_status_t status = cupsSendRequest(http, request, resource, ippLength(request));
-        while (status == HTTP_STATUS_CONTINUE && !GiveUpNow()) status = httpUpdate(http);
+        // An answer already there when the request went has had its status line read,
+        // and no more: the headers are read here in every case.
+        if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK) {
+            do {
+                status = httpUpdate(http);
+            } while (status == HTTP_STATUS_CONTINUE && !GiveUpNow());
+        }
         if (status == HTTP_STATUS_UNAUTHORIZED && attempt == 0) {
             // Peer credentials or the local certificate; a password is refused above.
             if (cupsDoAuthentication(http, "POST", resource) == 0) {
@@ -101,8 +114,8 @@ http_t* Connection::Get() {
     if (http_) return http_;
     // Per thread in libcups: every thread that talks to the server refuses passwords.
     cupsSetPasswordCB2(&NoPassword, nullptr);
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs,
-                         nullptr);
+    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                         std::min(kConnectTimeoutMs, MsLeft()), nullptr);
     if (http_) httpSetTimeout(http_, kWaitSliceSeconds, &KeepWaiting, nullptr);
     failed_ = http_ == nullptr;
     return http_;
@@ -114,6 +127,8 @@ void Connection::Drop() {
 }
 
 void AbandonRequestsWhen(const std::atomic<bool>* flag) { abandonFlag = flag; }
+
+void EndRequestsBy(Clock::time_point moment) { requestsEndBy = moment; }
 
 bool PasswordWasRefused() { return passwordNoted; }
 
@@ -138,10 +153,12 @@ IppMessage NewPrinterRequest(ipp_op_t operation, const std::string& printerName)
 IppMessage Send(Connection& connection, IppMessage request, const char* resource, bool& ok, ipp_status_t* status) {
     ok = false;
     if (status) *status = IPP_STATUS_ERROR_INTERNAL;
-    requestDeadline = Clock::now() + kRequestDeadline;
-    http_t* http = request ? connection.Get() : nullptr;
+    requestDeadline = std::min(Clock::now() + kRequestDeadline, requestsEndBy);
+    http_t* http = request && MsLeft() > 0 ? connection.Get() : nullptr;
     if (!http) return nullptr;
+    connection.watchdog().Arm(httpGetFd(http), requestDeadline);
     IppMessage answer = Exchange(http, request.get(), resource);
+    if (connection.watchdog().Disarm()) answer.reset();
     if (!answer) {
         connection.Drop();
         connection.MarkFailed(true);

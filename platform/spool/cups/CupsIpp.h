@@ -6,7 +6,8 @@
 // than kMaxAnswerBytes is refused, and a server that asks for a password is refused: no
 // prompt ever (peer credentials and the local certificate still work, they need none).
 // After a request that failed on the way (no answer, too late, too large) the connection
-// is dropped; the next request connects afresh.
+// is dropped; the next request connects afresh. The deadline holds even while libcups
+// reads headers that never end (the connection's watchdog shuts the socket down).
 #pragma once
 
 #include <cups/cups.h>
@@ -15,6 +16,8 @@
 #include <chrono>
 #include <memory>
 #include <string>
+
+#include "platform/spool/cups/CupsExchangeWatchdog.h"
 
 namespace zp::spool::cups {
 
@@ -42,10 +45,12 @@ public:
     // The last request failed on the way (or no connection could be made).
     bool failed() const { return failed_; }
     void MarkFailed(bool failed) { failed_ = failed; }
+    ExchangeWatchdog& watchdog() { return watchdog_; }
 
 private:
     http_t* http_ = nullptr;
     bool failed_ = false;
+    ExchangeWatchdog watchdog_;
 };
 using SharedConnection = std::shared_ptr<Connection>;
 
@@ -55,6 +60,10 @@ bool PasswordWasRefused();
 // While the flag is set, the requests of the calling thread give up at their next wait
 // (a thread that is to end does not sit out a slow server). Null: none.
 void AbandonRequestsWhen(const std::atomic<bool>* flag);
+
+// The calling thread's requests end by this moment at the latest, whatever their own
+// deadline (the last requests before the thread ends). The default: no such bound.
+void EndRequestsBy(std::chrono::steady_clock::time_point moment);
 
 // ipp://localhost/printers/NAME; the server's own URI when name is empty.
 std::string PrinterUri(const std::string& name);

@@ -32,6 +32,9 @@ public:
     // client.conf may name another server: the kept connection goes.
     void SettingsChanged() override { http_->Drop(); }
     void AbandonCallsWhen(const std::atomic<bool>* flag) override { AbandonRequestsWhen(flag); }
+    void EndCallsWithin(std::chrono::milliseconds limit) override {
+        EndRequestsBy(std::chrono::steady_clock::now() + limit);
+    }
 
 private:
     SharedConnection http_ = std::make_shared<Connection>();

@@ -3,6 +3,7 @@
 find_package(Cups REQUIRED)
 add_library(ZellportSpoolCups STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CupsIpp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CupsExchangeWatchdog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CupsPrinterRecord.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CupsSpooler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CupsPrinter.cpp

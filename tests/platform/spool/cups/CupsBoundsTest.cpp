@@ -48,9 +48,11 @@ TEST_P(CupsBounds, ARequestGivesUpInTimeWithinItsBoundAndWithoutAPrompt) {
 INSTANTIATE_TEST_SUITE_P(Servers, CupsBounds,
                          ::testing::Values(Misbehaviour{"Silent", HostileServer::Mode::Silent},
                                            Misbehaviour{"Drip", HostileServer::Mode::Drip},
+                                           Misbehaviour{"HeaderDrip", HostileServer::Mode::HeaderDrip},
                                            Misbehaviour{"Password", HostileServer::Mode::Password},
                                            Misbehaviour{"HugeAnnounced", HostileServer::Mode::HugeAnnounced},
-                                           Misbehaviour{"HugeUnannounced", HostileServer::Mode::HugeUnannounced}),
+                                           Misbehaviour{"HugeUnannounced", HostileServer::Mode::HugeUnannounced},
+                                           Misbehaviour{"LargeAttributes", HostileServer::Mode::LargeAttributes}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,8 @@
 // for the USB side, the test's own scheduler as the spooler.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -204,6 +206,27 @@ TEST_F(CupsProgram, TheWatcherFollowsAChangeOfTheDefault) {
     EXPECT_TRUE(follows("A_File_Acme"));
     EXPECT_TRUE(within(3000ms, [&] { return a.words().spoolState == 0; }));
     EXPECT_EQ(a.words().watcherRunning, 1);
+}
+
+// The watch's subscriptions are cancelled as the thread ends, but a stopped server does
+// not hold the end for a request deadline each: the last calls have a short time all told.
+TEST_F(CupsProgram, AStoppedServerDoesNotHoldTheSpoolerThreadsEnd) {
+    cupsd.SetUsbMode("ACME1", "offline");
+    CSwitchApp& a = Start();
+    ASSERT_TRUE(started);
+    auto scope = a.EnterBackends();
+    ASSERT_TRUE(spooler.SetDefaultPrinterName("Acme_LaserJet_1000"));
+    a.words().watcherEnabled = 1;
+    a.mainFrame()->StartPrintWatcher();
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(a.words().watcherRunning, 1);
+    ASSERT_EQ(::kill(cupsd.pid(), SIGSTOP), 0);
+    const auto start = std::chrono::steady_clock::now();
+    a.spoolerThread().Stop();
+    const auto took = std::chrono::steady_clock::now() - start;
+    ::kill(cupsd.pid(), SIGCONT);
+    // The short time and a little; a request's own deadline is 3 s.
+    EXPECT_LT(took, SpoolerThread::kLastCalls + 1000ms);
 }
 
 TEST_F(CupsProgram, ResumingBringsAStoppedDefaultQueueBackAndItsJobPrints) {

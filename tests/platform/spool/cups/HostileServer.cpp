@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -40,6 +41,21 @@ std::string MoreValues() {
         b += std::string("\x04\x42\x00\x0cprinter-name\x00\x40", 18);
         b += std::string(64, 'x');
     }
+    return b;
+}
+
+// One more large attribute of the group, a name of its own each time.
+std::string LargeAttribute(std::size_t index) {
+    const std::string name = "x-large-" + std::to_string(index);
+    const std::size_t size = 32000;
+    std::string b;
+    b += '\x41';  // textWithoutLanguage
+    b += static_cast<char>(name.size() >> 8);
+    b += static_cast<char>(name.size() & 0xFF);
+    b += name;
+    b += static_cast<char>(size >> 8);
+    b += static_cast<char>(size & 0xFF);
+    b += std::string(size, 'x');
     return b;
 }
 
@@ -77,6 +93,8 @@ std::string HostileServer::address() const { return "127.0.0.1:" + std::to_strin
 bool HostileServer::ModeByName(const std::string& name, Mode& mode) {
     const std::pair<const char*, Mode> names[] = {{"silent", Mode::Silent},
                                                   {"drip", Mode::Drip},
+                                                  {"header-drip", Mode::HeaderDrip},
+                                                  {"large-attributes", Mode::LargeAttributes},
                                                   {"password", Mode::Password},
                                                   {"huge", Mode::HugeAnnounced},
                                                   {"endless", Mode::HugeUnannounced}};
@@ -160,6 +178,27 @@ void HostileServer::Serve(int fd) {
                     "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 4096\r\n\r\n" + IppHead();
                 for (char c : answer)
                     if (!SendAll(fd, std::string(1, c)) || !Pause(2000)) return;
+                return;
+            }
+            case Mode::HeaderDrip: {
+                // Headers that never end, never quiet for as long as a wait slice.
+                if (!SendAll(fd, "HTTP/1.1 200 OK\r\n")) return;
+                for (;;)
+                    if (!SendAll(fd, "Server: x\r\n") || !Pause(100)) return;
+            }
+            case Mode::LargeAttributes: {
+                // Chunked, so no length is announced (libcups reads an answer without
+                // one as empty); one attribute a chunk, up to 1.6 GB.
+                const auto chunk = [](const std::string& data) {
+                    char size[16];
+                    std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+                    return size + data + "\r\n";
+                };
+                if (!SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n"
+                                 "Transfer-Encoding: chunked\r\n\r\n" + chunk(IppHead())))
+                    return;
+                for (std::size_t i = 0; i < 50000; ++i)
+                    if (!SendAll(fd, chunk(LargeAttribute(i)))) return;
                 return;
             }
             case Mode::HugeAnnounced:

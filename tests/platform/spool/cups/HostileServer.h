@@ -1,7 +1,9 @@
 // A print server that misbehaves on purpose, on 127.0.0.1 only: it never answers (as a
-// stopped server), drips its answer a byte every two seconds, asks for a password, or
-// sends an answer far larger than any real one (announced, or without a length). Every
-// connection ends when the object goes; it serves a few connections at a time.
+// stopped server), drips its answer a byte every two seconds, sends a header line every
+// 0.1 s without end, asks for a password, or sends an answer far larger than any
+// real one (announced, or without a length: printer groups without end, or one group of
+// ever more 32,000-byte attributes, each well-formed). Every connection ends when the
+// object goes; it serves a few connections at a time.
 #pragma once
 
 #include <atomic>
@@ -12,7 +14,7 @@
 
 class HostileServer {
 public:
-    enum class Mode { Silent, Drip, Password, HugeAnnounced, HugeUnannounced };
+    enum class Mode { Silent, Drip, HeaderDrip, Password, HugeAnnounced, HugeUnannounced, LargeAttributes };
 
     explicit HostileServer(Mode mode);
     ~HostileServer();

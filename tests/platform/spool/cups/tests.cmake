@@ -4,6 +4,7 @@ add_executable(cups_spool_tests
   ${CMAKE_CURRENT_LIST_DIR}/HostileServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CupsSpoolerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CupsBoundsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExchangeWatchdogTest.cpp
 )
 zellport_target(cups_spool_tests)
 find_package(Cups REQUIRED)
