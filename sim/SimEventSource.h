@@ -7,17 +7,15 @@
 
 #include "platform/DeviceEvents.h"
 #include "sim/StateFile.h"
+#include "sim/WorldFolderWatch.h"
 
 namespace zp::sim {
 
 class SimEventSource : public DeviceEventSource {
 public:
     SimEventSource(StateFile file, int pc);
-    ~SimEventSource() override;
-    SimEventSource(const SimEventSource&) = delete;
-    SimEventSource& operator=(const SimEventSource&) = delete;
 
-    int NotifyDescriptor() const override { return inotify_; }
+    int NotifyDescriptor() const override { return watch_.fd(); }
     bool ChangePending() override;
 
 private:
@@ -25,7 +23,7 @@ private:
 
     StateFile file_;
     int pc_;
-    int inotify_ = -1;
+    WorldFolderWatch watch_;
     std::string lastSignature_;
 };
 

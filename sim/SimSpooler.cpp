@@ -1,9 +1,13 @@
 #include "sim/SimSpooler.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "sim/Snapshot.h"
+#include "sim/WorldFolderWatch.h"
 
 namespace zp::sim {
 namespace {
@@ -64,9 +68,20 @@ QueueState QueueOf(const StateFile& file, int pc, const std::string& name) {
 class SimChangeWatch final : public spool::ChangeWatch {
 public:
     SimChangeWatch(StateFile file, int pc, std::string name)
-        : file_(std::move(file)), pc_(pc), name_(std::move(name)), seen_(QueueOf(file_, pc_, name_)) {}
+        : file_(std::move(file)), pc_(pc), name_(std::move(name)), folder_(file_.path()),
+          linked_(IsLink(file_.path())), seen_(QueueOf(file_, pc_, name_)) {}
 
-    bool Signalled() override { return !(QueueOf(file_, pc_, name_) == seen_); }
+    // What comes only by time (a job printing to its end) and a world behind a link
+    // (its folder is elsewhere) are looked at every cycle; anything else changes only by
+    // a write in the world's folder.
+    int ReadyDescriptor() override { return linked_ || !seen_.jobs.empty() ? -1 : folder_.fd(); }
+    std::chrono::milliseconds QuietLimit() override { return kQuietLimit; }
+
+    bool Signalled() override {
+        // Taken before the look, so that a write after it wakes the thread again.
+        folder_.Drain();
+        return !(QueueOf(file_, pc_, name_) == seen_);
+    }
 
     bool Next(std::uint32_t& changeFlags, bool, bool& discarded) override {
         discarded = false;
@@ -83,9 +98,17 @@ public:
     }
 
 private:
+    static constexpr std::chrono::milliseconds kQuietLimit{60000};
+    static bool IsLink(const std::string& path) {
+        struct stat st;
+        return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    }
+
     StateFile file_;
     int pc_;
     std::string name_;
+    WorldFolderWatch folder_;
+    bool linked_;
     QueueState seen_;
 };
 

@@ -2,12 +2,21 @@
 // changes the program makes written back into the file.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include "sim/SimSpooler.h"
 #include "sim/WorldEdits.h"
 #include "tests/sim/TempWorld.h"
 
 namespace zp::sim {
 namespace {
+
+// Whether a write has woken the descriptor, without waiting.
+bool Woken(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+}
 
 class SimSpoolerTest : public ::testing::Test {
 protected:
@@ -94,6 +103,46 @@ TEST_F(SimSpoolerTest, AChangeWatchReportsJobsAddedAndRemoved) {
     }));
     ASSERT_TRUE(watch->Next(flags, false, discarded));
     EXPECT_EQ(flags, spool::kChangeDeleteJob);
+}
+
+// The spooler thread sleeps on the watch's descriptor: a write in the world's folder wakes
+// it; while a job is under way (it ends by time, with no write) and for a world behind a
+// link (written in another folder) there is none, and the watch is asked every cycle.
+TEST_F(SimSpoolerTest, AQuietWatchIsWokenByAWriteAndAJobUnderWayIsLookedAtEveryCycle) {
+    auto printer = spooler_.OpenPrinter("Tessaly-1220", spool::Access::Default);
+    ASSERT_NE(printer, nullptr);
+    auto watch = printer->WatchChanges(spool::kChangeDeleteJob);
+    ASSERT_NE(watch, nullptr);
+    const int fd = watch->ReadyDescriptor();
+    ASSERT_GE(fd, 0);
+    EXPECT_GT(watch->QuietLimit().count(), 0);
+    EXPECT_FALSE(Woken(fd));
+
+    ASSERT_TRUE(world_.Edit([](World& w, std::string& e) { return QueuePrintJob(w, 2, "Tessaly-1220", "letter", e); }));
+    EXPECT_TRUE(Woken(fd)) << "another writer's job wakes the thread";
+    EXPECT_TRUE(watch->Signalled());
+    EXPECT_FALSE(Woken(fd)) << "the look took the wake";
+    std::uint32_t flags = 0;
+    bool discarded = false;
+    ASSERT_TRUE(watch->Next(flags, false, discarded));
+    EXPECT_EQ(watch->ReadyDescriptor(), -1) << "a job under way";
+
+    ASSERT_TRUE(world_.Edit([](World& w, std::string&) {
+        w.computer(2)->printers[1].jobs.clear();
+        return true;
+    }));
+    ASSERT_TRUE(watch->Signalled());
+    ASSERT_TRUE(watch->Next(flags, false, discarded));
+    EXPECT_EQ(watch->ReadyDescriptor(), fd) << "quiet again";
+
+    const std::string link = world_.folder() + "/linked.json";
+    ASSERT_EQ(::symlink(world_.path().c_str(), link.c_str()), 0);
+    SimSpooler linked(StateFile(link), 2);
+    auto behindLink = linked.OpenPrinter("Tessaly-1220", spool::Access::Default);
+    ASSERT_NE(behindLink, nullptr);
+    auto linkedWatch = behindLink->WatchChanges(spool::kChangeDeleteJob);
+    ASSERT_NE(linkedWatch, nullptr);
+    EXPECT_EQ(linkedWatch->ReadyDescriptor(), -1) << "a world behind a link";
 }
 
 }  // namespace
