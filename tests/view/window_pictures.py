@@ -9,6 +9,8 @@ picture's geometry, for the scripts that drive the program's windows.
                                                  around A and B differ
   window_pictures.py changed PNG1 PNG2 X Y R     how many pixels around X, Y differ between
                                                  the two pictures
+  window_pictures.py mismatch PNG1 PNG2          how many pixels differ between two pictures
+                                                 of one size, and the first few as X,Y
   window_pictures.py count PNG R G B             how many pixels (every second row and column)
                                                  are within 8 of that colour
   window_pictures.py sidebyside OUT PNG...       the pictures next to each other, tops aligned,
@@ -138,6 +140,16 @@ def main(argv):
         a, b = read_png(argv[1]), read_png(argv[2])
         x, y, r = map(int, argv[3:])
         print(sum(a(x + dx, y + dy) != b(x + dx, y + dy) for dx in range(-r, r + 1) for dy in range(-r, r + 1)))
+        return 0
+    if len(argv) == 3 and argv[0] == 'mismatch':
+        sizes = [struct.unpack('>II', open(path, 'rb').read()[16:24]) for path in argv[1:]]
+        if sizes[0] != sizes[1]:
+            print(f'sizes {sizes[0]} and {sizes[1]}')
+            return 0
+        a, b = read_png(argv[1]), read_png(argv[2])
+        width, height = sizes[0]
+        differ = [(x, y) for y in range(height) for x in range(width) if a(x, y) != b(x, y)]
+        print(len(differ), ' '.join(f'{x},{y}' for x, y in differ[:8]))
         return 0
     if len(argv) == 5 and argv[0] == 'count':
         pixel = read_png(argv[1])
