@@ -28,24 +28,25 @@ int RunDefaultPrinter(const std::vector<std::string>& words, std::ostream& out, 
         const SwitchReading reading(sw.values);
         const std::int32_t device = reading.D(i);
         GestureReport report{"default-printer", i, std::nullopt, DeviceOnPort(sw.values, i), "", {}};
-        if (!DeviceAttached(reading.A(i))) return Refuse(err, "default-printer", i, "nothing is attached");
-        if (KindBits(device) == KindDefaultPrinter) {
+        std::int32_t other = -1;
+        switch (switching::JudgeDefaultPrinter(sw.values, i, other)) {
+        case switching::DefaultPrinterChoice::NothingAttached:
+            return Refuse(err, "default-printer", i, "nothing is attached");
+        case switching::DefaultPrinterChoice::AlreadyTheDefault:
             report.sentence = "printer is the default printer already";
             PrintGestureReport(report, asJson, out);
             return kCtlDone;
-        }
-        if (KindBits(device) != KindPrinter)
+        case switching::DefaultPrinterChoice::NotAPrinter:
             return Refuse(err, "default-printer", i, "holds a " + report.device + ", not a printer");
-        if (OwnerComputer(device) != 0)
+        case switching::DefaultPrinterChoice::GivenAway:
             return Refuse(err, "default-printer", i,
                           "the printer is given to PC " + std::to_string(OwnerComputer(device)) + "; release it first");
-        // As in the window, a default chosen among several printers stays until the
-        // number of printers changes.
-        for (int k = 0; k < 4; ++k)
-            if (k != i && KindBits(reading.D(k)) == KindDefaultPrinter && DeviceAttached(reading.A(k)))
-                return Refuse(err, "default-printer", i,
-                              "the printer on port " + std::to_string(k + 1) + " is the default printer");
-        const switching::DeviceValueWrite w = switching::WriteDefaultPrinter(sw.controller, i);
+        case switching::DefaultPrinterChoice::AnotherIsTheDefault:
+            return Refuse(err, "default-printer", i,
+                          "the printer on port " + std::to_string(other + 1) + " is the default printer");
+        case switching::DefaultPrinterChoice::Allowed: break;
+        }
+        const switching::DeviceValueWrite w = switching::WriteDefaultPrinter(sw.controller, sw.values, i);
         if (!w.sent) return WriteFailed(err, "default-printer", i, "the default printer");
         report.writes.push_back({DeviceUsage(i), static_cast<int>(w.value)});
         report.sentence = "printer is now the default printer";

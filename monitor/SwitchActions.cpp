@@ -1,6 +1,7 @@
 #include "monitor/SwitchActions.h"
 
 #include "hubctl/SwitchReading.h"
+#include "model/DeviceKind.h"
 #include "model/SwitchValues.h"
 
 namespace zp::switching {
@@ -72,9 +73,32 @@ DeviceValueWrite WriteMark(Handle controller, const HubFeatures& read, std::int3
     return Send(controller, port, before, on ? (before | bit) : (before & ~bit));
 }
 
-DeviceValueWrite WriteDefaultPrinter(Handle controller, std::int32_t port) {
-    if (!controller || !IsIndex(port)) return {};
-    return Send(controller, port, 0, static_cast<std::uint32_t>(SwitchValues::kDefaultPrinterValue));
+DefaultPrinterChoice JudgeDefaultPrinter(const HubFeatures& read, std::int32_t port, std::int32_t& otherPort) {
+    using namespace SwitchValues;
+    otherPort = -1;
+    if (!IsIndex(port)) return DefaultPrinterChoice::NothingAttached;
+    const SwitchReading reading(read);
+    if (!DeviceAttached(reading.A(port))) return DefaultPrinterChoice::NothingAttached;
+    const std::int32_t device = reading.D(port);
+    if (KindBits(device) == KindDefaultPrinter) return DefaultPrinterChoice::AlreadyTheDefault;
+    if (KindBits(device) != KindPrinter) return DefaultPrinterChoice::NotAPrinter;
+    if (OwnerComputer(device) != 0) return DefaultPrinterChoice::GivenAway;
+    // A default chosen among several printers stays until the number of printers changes.
+    for (std::int32_t k = 0; k < 4; ++k) {
+        if (k != port && KindBits(reading.D(k)) == KindDefaultPrinter && DeviceAttached(reading.A(k))) {
+            otherPort = k;
+            return DefaultPrinterChoice::AnotherIsTheDefault;
+        }
+    }
+    return DefaultPrinterChoice::Allowed;
+}
+
+DeviceValueWrite WriteDefaultPrinter(Handle controller, const HubFeatures& read, std::int32_t port) {
+    std::int32_t other = -1;
+    std::uint32_t before = 0;
+    if (!controller || !Readable(read, port, before)) return {};
+    if (JudgeDefaultPrinter(read, port, other) != DefaultPrinterChoice::Allowed) return {};
+    return Send(controller, port, before, static_cast<std::uint32_t>(SwitchValues::kDefaultPrinterValue));
 }
 
 }  // namespace zp::switching

@@ -47,8 +47,14 @@ DeviceValueWrite WriteReleased(Handle controller, const HubFeatures& read, std::
 // value.
 DeviceValueWrite WriteMark(Handle controller, const HubFeatures& read, std::int32_t port, bool on);
 
+// Whether port may become the default USB printer, judged on the values just read: a
+// picture not yet caught up with the switch may offer a printer another computer has
+// given away or made the default meanwhile. otherPort names the default found elsewhere.
+enum class DefaultPrinterChoice { Allowed, NothingAttached, AlreadyTheDefault, NotAPrinter, GivenAway, AnotherIsTheDefault };
+DefaultPrinterChoice JudgeDefaultPrinter(const HubFeatures& read, std::int32_t port, std::int32_t& otherPort);
+
 // The default USB printer: the whole device value becomes the default-printer kind,
-// with no owner and no R mark.
-DeviceValueWrite WriteDefaultPrinter(Handle controller, std::int32_t port);
+// with no owner and no R mark. Sent only when the values read allow the choice.
+DeviceValueWrite WriteDefaultPrinter(Handle controller, const HubFeatures& read, std::int32_t port);
 
 }  // namespace zp::switching

@@ -71,6 +71,21 @@ void CUSBView::OnLButtonDblClk(std::uint32_t, QPoint point) {
 void CUSBView::ClaimDefaultPrinter(std::int32_t k) {
     CSwitchApp* app = mainFrame_->app();
     ProcessWords& words = app->words();
+    // This picture may not have caught up with the switch: another computer may have made
+    // another printer the default, or given this one away, since it last looked. Then
+    // nothing changes here; the next tick shows what the switch holds.
+    {
+        GestureSwitchHandles session(*app);
+        HubFeatures values{};
+        if (!session.IsOpen() || GetDEDOruFeatures(session.controller(), &values) != 1) return;
+        std::int32_t other = -1;
+        const auto choice = zp::switching::JudgeDefaultPrinter(values, k, other);
+        if (choice == zp::switching::DefaultPrinterChoice::Allowed) {
+            if (!zp::switching::WriteDefaultPrinter(session.controller(), values, k).sent) return;
+        } else if (choice != zp::switching::DefaultPrinterChoice::AlreadyTheDefault) {
+            return;
+        }
+    }
     // The watcher lets go of the old default printer. It is not waited for: the spooler
     // thread follows the new system default by itself, and the window never waits for it.
     words.watcherEnabled = 0;
@@ -79,10 +94,6 @@ void CUSBView::ClaimDefaultPrinter(std::int32_t k) {
     words.watcherEnabled = 1;
     if (RunsTheWatcher(app->osFamily)) mainFrame_->StartPrintWatcher();
     mainFrame_->defaultPrinterPort = k;
-    {
-        GestureSwitchHandles session(*app);
-        if (session.IsOpen()) zp::switching::WriteDefaultPrinter(session.controller(), k);
-        SetSystemDefaultPrinter(document_->hubBox.ports[k].deviceName);
-    }
+    SetSystemDefaultPrinter(document_->hubBox.ports[k].deviceName);
     InvalidateAll();
 }

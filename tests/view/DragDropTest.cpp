@@ -431,4 +431,34 @@ TEST_F(DragDrop, DoubleClickMakesAPrinterTheDefaultAndHoverShowsItsTip) {
     EXPECT_EQ(view->tipShown, 0);
 }
 
+// The picture may be a tick behind the switch: a printer another computer has given away
+// or made the default meanwhile is left as the switch holds it, and this computer marks
+// no default of its own.
+TEST_F(DragDrop, ADoubleClickOnAStalePictureLeavesTheSwitchAlone) {
+    struct Case {
+        const char* name;
+        std::uint32_t port2, port3;
+    };
+    const Case cases[] = {
+        {"port 2's printer given to computer 2", 0x49, 0x09},
+        {"port 3's printer made the default", 0x09, 0x0C},
+    };
+    Plug("2", "printer");
+    Plug("3", "printer-inkjet");
+    StartComputerOne();
+    CMainFrame* frame = app->mainFrame();
+    ASSERT_EQ(doc->hubBox.ports[1].state, 1) << ModelPicture(*doc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPort(1, 1, c.port2);
+        SetPort(2, 1, c.port3);
+        QTest::mouseDClick(view, Qt::LeftButton, {}, Port(1));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, Port(1));
+        EXPECT_EQ(DeviceValue(1), c.port2);
+        EXPECT_EQ(DeviceValue(2), c.port3);
+        EXPECT_EQ(frame->defaultPrinterPortActive, 0);
+        EXPECT_EQ(doc->hubBox.ports[1].defaultPrinter, 0);
+    }
+}
+
 }  // namespace
