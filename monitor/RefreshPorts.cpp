@@ -23,9 +23,11 @@ void CMainFrame::RefreshPortPlacement(zp::Handle controller, const HubFeatures& 
     // portPending and localPC stay as they are.
     for (std::int32_t i = 0; i < 4; ++i) {
         app.portSelectedPC[i] = SwitchValues::SelectedComputer(reading.A(i)) - 1;
-        // An attached device this computer could not see yet stays to be looked at again.
-        if (!(app.portPresent[i] == -1 && SwitchValues::DeviceAttached(reading.A(i))))
-            app.portPresent[i] = reading.A(i) & SwitchValues::kAttachedBit;
+        // An attached device this computer could not see yet stays to be looked at
+        // again; one gone since is left to the presence pass, which takes it from the
+        // tiles, the default printer's marks and the switch's value.
+        if (SwitchValues::DeviceAttached(reading.A(i)) && app.portPresent[i] != -1)
+            app.portPresent[i] = SwitchValues::kAttachedBit;
         app.portOwner[i] = SwitchValues::OwnerComputer(reading.D(i));
         app.portRedMark[i] = reading.D(i) & SwitchValues::kRedMarkBit;
     }
