@@ -56,7 +56,11 @@ void CMainFrame::OwnerPass(TickState& tick) {
             record.pictureKey.setAt(0, 'B');
             InvalidateRect(record.portRect);
         } else {
-            app.portSelectedPC[i] = SwitchValues::SelectedComputer(tick.A(i)) - 1;
+            // A device back in the hub box stays where its port is switched. A port looked
+            // at only because another port's kind was shown keeps its recorded selection:
+            // a press in this tick is the selection pass's, which identifies what the
+            // press brought here.
+            if (tick.ownerChanged[i] != 0) app.portSelectedPC[i] = SwitchValues::SelectedComputer(tick.A(i)) - 1;
             if (tick.D(i) != 0) {
                 if ((tick.D(i) & 0x0F) == KindDefaultPrinter) {
                     // The default printer stays where it is.
