@@ -1,11 +1,15 @@
-// What one second of print watching costs: the watcher's cycle (the queue's job count and
-// a look at its change notification) and the spooler-status source's look (the default
-// printer's name and its notification), on the simulated spooler and on a CUPS server of
-// the benchmark's own.
+// What following the default printer's queue costs the spooler thread, as it does it now:
+// on the simulated spooler the watch is asked once a cycle; on a CUPS server of the
+// benchmark's own with its push (a system bus of its own), a wake-up with nothing to read
+// costs a look at the bus and no request, and the news after a signal is one
+// Get-Notifications and one read of the queue; without the push (no bus) each cycle asks
+// Get-Notifications.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "platform/spool/cups/CupsChangeWatch.h"
 #include "platform/spool/cups/CupsSpooler.h"
 #include "sim/SimComputer.h"
 #include "sim/WorldEdits.h"
@@ -14,33 +18,7 @@
 
 namespace {
 
-void WatcherCycle(benchmark::State& state, zp::spool::Spooler& spooler, const std::string& queue) {
-    std::unique_ptr<zp::spool::Printer> printer = spooler.OpenPrinter(queue, zp::spool::Access::Default);
-    std::unique_ptr<zp::spool::ChangeWatch> watch = printer ? printer->WatchChanges(zp::spool::kChangeDeleteJob) : nullptr;
-    if (!watch) {
-        state.SkipWithError("the queue cannot be watched");
-        return;
-    }
-    for (auto _ : state) {
-        zp::spool::PrinterInfo info;
-        benchmark::DoNotOptimize(printer->GetInfo(info));
-        benchmark::DoNotOptimize(watch->Signalled());
-    }
-}
-
-void StatusLook(benchmark::State& state, zp::spool::Spooler& spooler, const std::string& queue) {
-    std::unique_ptr<zp::spool::Printer> printer = spooler.OpenPrinter(queue, zp::spool::Access::Default);
-    std::unique_ptr<zp::spool::ChangeWatch> watch = printer ? printer->WatchChanges(zp::spool::kChangeAddJob) : nullptr;
-    if (!watch) {
-        state.SkipWithError("the queue cannot be watched");
-        return;
-    }
-    for (auto _ : state) {
-        std::string name;
-        benchmark::DoNotOptimize(spooler.GetDefaultPrinterName(name));
-        benchmark::DoNotOptimize(watch->Signalled());
-    }
-}
+using zp::spool::cups::CupsChangeWatch;
 
 struct SimWorld {
     SimWorld() {
@@ -51,37 +29,71 @@ struct SimWorld {
 };
 
 struct CupsServer {
+    static constexpr const char* kQueue = "Acme_LaserJet_1000";
     CupsServer() {
         std::string why;
         ready = cupsd.Start(why) &&
-                cupsd.AddQueue("Acme_LaserJet_1000", "usb://Acme/LaserJet%201000?serial=ACME1", "Acme", "LaserJet 1000",
-                               why) &&
-                spooler.SetDefaultPrinterName("Acme_LaserJet_1000");
+                cupsd.AddQueue(kQueue, "usb://Acme/LaserJet%201000?serial=ACME1", "Acme", "LaserJet 1000", why) &&
+                spooler.SetDefaultPrinterName(kQueue);
+    }
+    // pushed: with the server's push, as where a system bus is; otherwise as without one.
+    std::unique_ptr<CupsChangeWatch> Watch(bool pushed) {
+        const std::string bus = std::getenv("DBUS_SYSTEM_BUS_ADDRESS") ? std::getenv("DBUS_SYSTEM_BUS_ADDRESS") : "";
+        if (!pushed) ::setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + cupsd.folder() + "/no-bus").c_str(), 1);
+        std::unique_ptr<CupsChangeWatch> watch = CupsChangeWatch::Create(kQueue, zp::spool::kChangeDeleteJob);
+        ::setenv("DBUS_SYSTEM_BUS_ADDRESS", bus.c_str(), 1);
+        if (watch && watch->pushed() != pushed) watch.reset();
+        return watch;
     }
     PrivateCupsd cupsd;
     zp::spool::cups::CupsSpooler spooler;
     bool ready = false;
 };
 
-void BM_SimWatcherCycle(benchmark::State& state) {
+// The cycle on the simulated spooler: a look at the watch (the queue is read only on news).
+void BM_SimWatchCycle(benchmark::State& state) {
     SimWorld sim;
-    WatcherCycle(state, *sim.computer.backends().spooler, "Tessaly Laser 1220");
+    auto printer = sim.computer.backends().spooler->OpenPrinter("Tessaly Laser 1220", zp::spool::Access::Default);
+    auto watch = printer ? printer->WatchChanges(zp::spool::kChangeDeleteJob) : nullptr;
+    if (!watch) return state.SkipWithError("the queue cannot be watched");
+    for (auto _ : state) benchmark::DoNotOptimize(watch->Signalled());
 }
-BENCHMARK(BM_SimWatcherCycle);
+BENCHMARK(BM_SimWatchCycle);
 
-void BM_CupsWatcherCycle(benchmark::State& state) {
+// A wake-up of the thread with no signal on the bus: nothing is asked of the server.
+void BM_CupsPushedQuietLook(benchmark::State& state) {
     CupsServer server;
     if (!server.ready) return state.SkipWithError("no private cupsd here");
-    WatcherCycle(state, server.spooler, "Acme_LaserJet_1000");
+    auto watch = server.Watch(true);
+    if (!watch) return state.SkipWithError("no push here (dbus-daemon, the notifier)");
+    for (auto _ : state) benchmark::DoNotOptimize(watch->Signalled());
 }
-BENCHMARK(BM_CupsWatcherCycle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CupsPushedQuietLook)->Unit(benchmark::kMicrosecond);
 
-void BM_CupsStatusLook(benchmark::State& state) {
+// What a signal leads to: the notifications asked for, and the queue's record read.
+void BM_CupsNewsAfterASignal(benchmark::State& state) {
     CupsServer server;
     if (!server.ready) return state.SkipWithError("no private cupsd here");
-    StatusLook(state, server.spooler, "Acme_LaserJet_1000");
+    auto watch = server.Watch(false);
+    auto printer = server.spooler.OpenPrinter(CupsServer::kQueue, zp::spool::Access::Default);
+    if (!watch || !printer) return state.SkipWithError("the queue cannot be watched");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(watch->Signalled());
+        zp::spool::PrinterInfo info;
+        benchmark::DoNotOptimize(printer->GetInfo(info));
+    }
 }
-BENCHMARK(BM_CupsStatusLook)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CupsNewsAfterASignal)->Unit(benchmark::kMicrosecond);
+
+// Without the push, every cycle (once a second): one Get-Notifications.
+void BM_CupsTimedCycle(benchmark::State& state) {
+    CupsServer server;
+    if (!server.ready) return state.SkipWithError("no private cupsd here");
+    auto watch = server.Watch(false);
+    if (!watch) return state.SkipWithError("the queue cannot be watched");
+    for (auto _ : state) benchmark::DoNotOptimize(watch->Signalled());
+}
+BENCHMARK(BM_CupsTimedCycle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
