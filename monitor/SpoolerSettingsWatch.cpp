@@ -53,11 +53,18 @@ bool SpoolerSettingsWatch::TakeChange() {
         for (ssize_t at = 0; at < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            if (event->mask & (IN_IGNORED | IN_Q_OVERFLOW)) {
+            if (event->mask & IN_Q_OVERFLOW) {
                 changed = folders = true;
                 continue;
             }
             const auto watched = names_.find(event->wd);
+            // A folder of ours that went (removed, moved away). The end of a watch we
+            // removed ourselves names a watch no longer held: watching again on it
+            // would remove watches again, and so on for ever.
+            if (event->mask & IN_IGNORED) {
+                if (watched != names_.end()) changed = folders = true;
+                continue;
+            }
             if (event->len == 0 || watched == names_.end() || !watched->second.count(event->name)) continue;
             changed = true;
             if (event->mask & IN_ISDIR) folders = true;
