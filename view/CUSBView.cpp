@@ -62,9 +62,10 @@ QRect CUSBView::DeviceArea(const QRect& logical) const {
     return QRect(left, top, right - left, bottom - top).intersected(surface_.rect());
 }
 
-// Qt takes a logical rectangle to device pixels by rounding its corner and its size, which
-// at a fractional ratio can leave out a device pixel the rectangle partly covers; one
-// logical pixel more on each side covers every such pixel.
+// Qt takes a logical rectangle to device pixels by rounding each edge to the nearest one
+// (at 1.5, logical 1..2 gives only device pixel 2), which at a fractional ratio leaves out
+// a device pixel the rectangle partly covers; one logical pixel more on each side covers
+// every such pixel.
 void CUSBView::UpdateOnScreen(const QRect& logical) {
     const double density = surface_.devicePixelRatio();
     update(density == std::floor(density) ? logical : logical.adjusted(-1, -1, 1, 1));
