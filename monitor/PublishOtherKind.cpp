@@ -12,8 +12,13 @@ void CMainFrame::PublishOtherKind(std::int32_t port, TickState& tick, const Port
     if (app_ == nullptr || port < 0 || port > 3) return;
     const std::int32_t held = SwitchValues::KindBits(tick.D(port));
     const auto isPrinter = [](std::int32_t kind) { return kind == KindPrinter || kind == KindDefaultPrinter; };
-    if (found.kind == KindNone || found.kind == KindGeneric || found.kind == held || isPrinter(found.kind) ||
-        isPrinter(held))
+    if (found.kind == KindNone || found.kind == KindGeneric || found.kind == held) return;
+    if (isPrinter(found.kind) || isPrinter(held)) {
+        // A printer came or went: the next tick identifies the port as a new device, which
+        // publishes the printer through the default-printer choice or lets the old one go.
+        if (held != KindNone && held != KindGeneric && isPrinter(found.kind) != isPrinter(held))
+            app_->portPresent[port] = -1;
         return;
+    }
     if (tick.WriteD(port, found.kind | (tick.D(port) & 0xF0))) app_->portKind[port] = found.kind;
 }
