@@ -36,7 +36,10 @@ using soak::Op;
 constexpr std::uint64_t kDefaultSeed = 20261219;
 constexpr std::uint64_t kShortRunTicks = 2000;
 constexpr int kEventsPerRun = 250;
-constexpr int kQuietTicks = 4;
+// Long enough for a monitor parked by failed opens to be woken (every five rounds, as its
+// wake timer would) and to tick once after: a convergence the program bounds by its wake
+// is not judged before the bound.
+constexpr int kQuietTicks = 6;
 constexpr int kShrinkBudget = 400;
 // What the random runs draw from by default: the kinds of event that every computer
 // follows to agreement today; the others join as the program learns to converge on them.
