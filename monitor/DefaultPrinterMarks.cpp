@@ -10,13 +10,16 @@ void CMainFrame::MarkDefaultPrinter(std::int32_t port) {
     printer.defaultPrinter = 1;
     for (std::int32_t i = 0; i < 4; ++i) {
         const CPCRecord& pc = doc->pcs[i];
-        if (pc.connected == 0) {
-            // A tile of a computer that is away gets no device, but one that still shows
-            // this port (its owner's, before the printer became the default) must not
-            // keep the old picture without the mark for when the computer is back.
-            if (pc.slots[port].portIndex == port) PlaceDevice(i, printer);
+        // A tile that already shows this port (its owner's before the printer became
+        // the default, perhaps R-marked, or that of a computer that is away) takes the
+        // printer's picture and mark: the default printer carries no R mark, and a tile
+        // of a computer that is away keeps its mark for when the computer is back.
+        if (pc.slots[port].portIndex == port) {
+            PlaceDevice(i, printer);
             continue;
         }
+        // A tile of a computer that is away gets no device.
+        if (pc.connected == 0) continue;
         bool shown = false;
         for (const CSlotRecord& slot : pc.slots) shown = shown || slot.defaultPrinter != 0;
         if (!shown) PlaceDevice(i, printer);
