@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
+#include "BenchSwitch.h"
 #include "CountingHidAccess.h"
 #include "FirmwareDeviceIo.h"
-#include "SwitchTreeLines.h"
 #include "TempDir.h"
 #include "TreeBuilder.h"
 #include "app/CMainFrame.h"
@@ -36,69 +36,12 @@
 
 namespace {
 
-using zp::testing::SwitchHubAndControllerLines;
-using zp::testing::UsbIdsText;
-
 constexpr double kControlTransferSeconds = 0.001;
-constexpr zp::testing::SwitchIds kSwitchIds{ZELLPORT_SWITCH_VID, ZELLPORT_SWITCH_HUB_PID,
-                                            ZELLPORT_SWITCH_CONTROLLER_PID};
 
 double CpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// `others` storage devices on root hubs of eight ports ahead of the switch's bus, so
-// that every tick's search walks past them; then the switch on the last bus with a
-// printer, a scanner, a flash drive and, on its fourth port, a camera or a cascaded
-// switch with a device of its own.
-std::string Tree(int others, bool cascade) {
-    std::string tree;
-    int bus = 1;
-    for (int placed = 0; placed < others; ++bus) {
-        const std::string b = std::to_string(bus);
-        tree += "device usb" + b + " vid=1d6b pid=0002 class=09 maxchild=8\n  iface 0 09/00/00 driver=hub\n";
-        for (int port = 1; port <= 8 && placed < others; ++port, ++placed) {
-            tree += "device " + b + "-" + std::to_string(port) + " " + UsbIdsText(0x0781, 0x5500 + placed) +
-                    " strings=1,2,3 product=\"Drive " + std::to_string(placed) + "\"\n  iface 0 08/06/50 driver=usb-storage\n";
-        }
-    }
-    const std::string b = std::to_string(bus);
-    const std::string sw = b + "-2";
-    tree += "device usb" + b + " vid=1d6b pid=0002 class=09 maxchild=4\n  iface 0 09/00/00 driver=hub\n";
-    tree += SwitchHubAndControllerLines(sw, kSwitchIds, 0, zp::sim::ControllerReportDescriptor());
-    tree += "device " + sw + ".2 " + UsbIdsText(0x1209, 0x7101) + " strings=1,2,3 product=\"Laser Printer\"\n"
-            "  iface 0 07/01/02 driver=usblp\n";
-    tree += "device " + sw + ".3 " + UsbIdsText(0x1209, 0x7201) + " strings=1,2,3 product=\"Flatbed Scanner\"\n"
-            "  iface 0 06/01/01 driver=usbfs\n";
-    tree += "device " + sw + ".4 " + UsbIdsText(0x1209, 0x7301) + " strings=1,2,3 product=\"Pocket Drive\"\n"
-            "  iface 0 08/06/50 driver=usb-storage\n";
-    if (cascade) {
-        tree += SwitchHubAndControllerLines(sw + ".5", kSwitchIds, 1, zp::sim::ControllerReportDescriptor());
-        tree += "device " + sw + ".5.2 " + UsbIdsText(0x1209, 0x7302) + " strings=1,2,3 product=\"Second Drive\"\n"
-                "  iface 0 08/06/50 driver=usb-storage\n";
-    } else {
-        tree += "device " + sw + ".5 " + UsbIdsText(0x1209, 0x7401) + " strings=1,2,3 product=\"Digital Camera\"\n"
-                "  iface 0 06/01/01 driver=usbfs\n";
-    }
-    return tree;
-}
-
-// The switch as its firmware keeps it: the same four devices, all switched to computer 1.
-zp::sim::World SwitchWorld(bool cascade) {
-    zp::sim::World world = zp::sim::NewWorld(4);
-    std::string error;
-    zp::sim::PlugDevice(world, "1", "printer", error);
-    zp::sim::PlugDevice(world, "2", "scanner", error);
-    zp::sim::PlugDevice(world, "3", "storage", error);
-    zp::sim::PlugDevice(world, "4", cascade ? "switch" : "camera", error);
-    if (cascade) {
-        zp::sim::PlugDevice(world, "4.1", "storage", error);
-        // Owned, so that a window for the cascaded switch may walk to it.
-        world.switches[0].ports[3].deviceValue = 0x25;
-    }
-    return world;
 }
 
 // Ticks a started instance until its picture is settled, then measures single ticks.
@@ -132,7 +75,7 @@ void BM_TickLinuxBackends(benchmark::State& state) {
     std::string error;
     const bool cascade = state.range(1) != 0;
     const bool cascadedWindow = state.range(2) != 0;
-    if (!zp::testing::BuildUsbTree(Tree(static_cast<int>(state.range(0)), cascade), root, error)) {
+    if (!zp::testing::BuildUsbTree(BenchSwitchTree(static_cast<int>(state.range(0)), cascade), root, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -140,7 +83,7 @@ void BM_TickLinuxBackends(benchmark::State& state) {
         std::filesystem::create_directories(root / "kernel");
         std::ofstream(root / "kernel" / "uevent_seqnum") << "4711\n";
     }
-    zp::sim::World world = SwitchWorld(cascade);
+    zp::sim::World world = BenchSwitchWorld(cascade);
     auto io = std::make_shared<FirmwareDeviceIo>(world);
     io->AddNode((dev / "hidraw0").string(), 0, 0);
     io->AddNode((dev / "hidraw1").string(), 1, 0);
@@ -171,7 +114,7 @@ void BM_TickSimulator(benchmark::State& state) {
     zp::testing::TempDir scratch;
     const std::string path = (scratch.path() / "world.json").string();
     std::string error;
-    if (!zp::sim::StateFile(path).Create(SwitchWorld(state.range(0) != 0), false, error)) {
+    if (!zp::sim::StateFile(path).Create(BenchSwitchWorld(state.range(0) != 0), false, error)) {
         state.SkipWithError(error.c_str());
         return;
     }

@@ -75,6 +75,11 @@ void SysfsTree::Revalidate() {
     seqnum_ = now;
 }
 
+std::size_t SysfsTree::KeptEntries() {
+    std::lock_guard lock(mutex_);
+    return bytes_.size() + stats_.size() + listings_.size();
+}
+
 void SysfsTree::Invalidate() {
     std::lock_guard lock(mutex_);
     ++invalidations_;

@@ -62,6 +62,8 @@ public:
     // The entries of a directory (empty when it cannot be listed), in listing order; the
     // same object for as long as the tree is kept, a new one for every fresh read.
     Listing List(const std::string& directory);
+    // How many files, stats and listings are kept now (what a long run must not pile up).
+    std::size_t KeptEntries();
 
 private:
     struct Stat {
