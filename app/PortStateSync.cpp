@@ -54,7 +54,8 @@ void CSwitchApp::PlaceSyncedPorts(const HubFeatures& values) {
             CSlotRecord& shown = doc.pcs[index].slots[slot];
             const CSlotRecord copy = shown;
             frame.ClearSlot(shown);
-            frame.CopySlot(target - 1, copy, 1);
+            // The R mark as the switch holds it: the picture may have been a tick behind.
+            frame.CopySlot(target - 1, copy, SwitchValues::HasRedMark(d) ? 1 : 0);
         } else if (index >= 0 && index < 4) {
             CPortRecord& port = doc.hubBox.ports[index];
             if (SwitchValues::HasRedMark(d)) port.pictureKey.setAt(0, 'R');
