@@ -25,6 +25,7 @@ struct ShownView {
         zp::view::testing::BusySwitch(scene);
         view.setInputs(scene.inputs);
         view.resize(width, height);
+        view.show();  // a window of its own, as the program's view has
         view.CalcLayout();
         view.RedrawNow();
         screen = QImage(view.surface().size(), QImage::Format_RGB32);

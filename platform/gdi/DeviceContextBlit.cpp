@@ -51,8 +51,8 @@ bool DeviceContext::CopyPixels(const QRect& to, const QImage& source, QPoint fro
                                     : rows.constBits();
     uchar* out = surface_->bits() + std::ptrdiff_t(y + top) * surface_->bytesPerLine() + std::ptrdiff_t(x + left) * 4;
     const std::size_t bytes = std::size_t(right - left) * 4;
-    for (int r = top; r < bottom; ++r, in += rowSource.bytesPerLine(), out += surface_->bytesPerLine())
-        std::memcpy(out, in, bytes);
+    const qsizetype inStep = rowSource.bytesPerLine(), outStep = surface_->bytesPerLine();
+    for (int r = top; r < bottom; ++r, in += inStep, out += outStep) std::memcpy(out, in, bytes);
     touchDevice(QRect(x + left, y + top, right - left, bottom - top));
     return true;
 }
