@@ -73,6 +73,16 @@ void CMainFrame::OwnerPass(TickState& tick) {
                 ShowPublishedDevice(i, tick.D(i) & 0x0F, tick.D(i), tick.hub, tick.A(i));
                 InvalidateRect(record.portRect);
                 app.portRedMark[i] = 0;
+            } else if (record.state == 2) {
+                // A device given away before anybody identified it comes back as the generic
+                // device it was shown as; where its port is switched here, the next tick
+                // identifies it.
+                RemoveFromSlots(record);
+                record.state = 1;
+                ShowPublishedDevice(i, KindGeneric, 0, tick.hub, tick.A(i));
+                InvalidateRect(record.portRect);
+                app.portRedMark[i] = 0;
+                if (tick.SwitchedHere(i)) app.portPresent[i] = -1;
             }
         }
         if (keepOwner == 0) app.portOwner[i] = o;
