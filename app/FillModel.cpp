@@ -128,6 +128,18 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
             frame.ShowPublishedDevice(i, published, d, hub, a);
             portKind[i] = published;
         }
+        CPortRecord& record = doc.hubBox.ports[i];
+        if (published != KindDefaultPrinter && SwitchValues::OwnerBits(d) != 0 &&
+            SwitchValues::SelectedComputer(a) != 0 && frame.IsShownInSlot(record) == 1) {
+            // An owned device a tile already shows: the owner's tile takes what the switch
+            // says now, as the owner pass would show it. Kept older, the picture would
+            // stay for ever, since the kind refilled here leaves the presence pass nothing
+            // to notice.
+            if (SwitchValues::HasRedMark(d)) record.pictureKey.setAt(0, 'R');
+            record.state = 2;
+            frame.AssignPortToPC(i, SwitchValues::OwnerBits(d));
+            record.pictureKey.setAt(0, 'B');
+        }
     }
 
     if (followedDefault >= 0 && followedDefault <= 3 && reading.D(followedDefault) != SwitchValues::kDefaultPrinterValue) {
