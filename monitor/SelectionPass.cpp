@@ -57,8 +57,15 @@ void CMainFrame::SelectionPass(TickState& tick) {
             tick.ownerTouched = 0;
             continue;
         }
-        // The default printer stays where it is.
+        // The default printer stays where it is. Where its port comes here, another device
+        // may stand there now, swapped in while nobody could see it: that one is looked at
+        // again as a new device.
         if (tick.D(i) == SwitchValues::kDefaultPrinterValue) {
+            if (tick.SwitchedHere(i)) {
+                PortIdentity found;
+                IdentifyPort(i, tick, found);
+                PublishOtherKind(i, tick, found);
+            }
             app.portSelectedPC[i] = sel;
             continue;
         }
