@@ -65,6 +65,7 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
     // computer withdrew it since the last tick): refilled here, its kind would match the
     // switch and the presence pass would never withdraw it, marks and all.
     const std::int32_t followedDefault = frame.defaultPrinterPortActive != 0 ? frame.defaultPrinterPort : -1;
+    bool printerWent = false;
 
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t a = reading.A(i);
@@ -87,6 +88,10 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
                                                name, key);
             zp::FixedString<255> displayName = name;
             if (displayName.empty()) KindDisplayName(kind, displayName);
+            // Another device than the one the port showed (swapped while this computer
+            // did not look): what the old one showed goes with it, a default printer's
+            // marks too.
+            if (::IsAnotherDevice(kind, portKind[i])) printerWent = frame.ForgetPortDevice(i) || printerWent;
 
             if (SwitchValues::OwnerBits(d) == 0) {
                 frame.SetPortDevice(kind, i, displayName, key, 1, s);
@@ -144,6 +149,8 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
 
     if (followedDefault >= 0 && followedDefault <= 3 && reading.D(followedDefault) != SwitchValues::kDefaultPrinterValue) {
         frame.DefaultPrinterWithdrawn(followedDefault);
+        frame.CheckDefaultPrinter(controller);
+    } else if (printerWent) {
         frame.CheckDefaultPrinter(controller);
     }
 }

@@ -41,7 +41,11 @@ void CSwitchApp::PlaceSyncedPorts(const HubFeatures& values) {
         const std::int32_t d = reading.D(i);
         if (!SwitchValues::DeviceAttached(a)) continue;
         if (SwitchValues::OwnerBits(d) == 0) {
-            if (d == SwitchValues::kDefaultPrinterValue) RecordDefaultPrinterElsewhere(i);
+            // Only for a port this computer does not see: one it sees was filled from the
+            // device found there, which may since be another than the printer the value
+            // read before names.
+            if (d == SwitchValues::kDefaultPrinterValue && !SwitchValues::SwitchedToThisComputer(a))
+                RecordDefaultPrinterElsewhere(i);
             continue;
         }
         const std::int32_t target = SwitchValues::SelectedComputer(a);

@@ -69,6 +69,15 @@ constexpr bool IsKnownKind(std::int32_t code) {
     return code >= 0 && static_cast<std::size_t>(code) < kKindCount;
 }
 
+// Whether a device classified as found on a port whose device was known as known is
+// another device: only classified kinds count (a generic result never does, nor an
+// unrecorded kind), and a printer published as the default or a plain one is the same.
+constexpr bool IsAnotherDevice(std::int32_t found, std::int32_t known) {
+    const auto printer = [](std::int32_t k) { return k == KindPrinter || k == KindDefaultPrinter; };
+    if (known <= KindNone || known == KindGeneric || found == KindNone || found == KindGeneric) return false;
+    return found != known && !(printer(found) && printer(known));
+}
+
 // The kind's facts, or none outside the table.
 constexpr const KindFacts* FindKind(std::int32_t code) { return IsKnownKind(code) ? &kKinds[code] : nullptr; }
 

@@ -61,11 +61,8 @@ std::int32_t CMainFrame::IdentifyNewDevice(std::int32_t port, TickState& tick) {
 
     // A device swapped here for one of another kind while the port stayed attached: what
     // the old one showed goes with it, a default printer's marks too.
-    const auto isPrinter = [](std::int32_t k) { return k == KindPrinter || k == KindDefaultPrinter; };
-    const std::int32_t known = app.portKind[port];
     bool printerWent = false;
-    if (known > 0 && found.kind != KindGeneric && found.kind != known && !(isPrinter(found.kind) && isPrinter(known)))
-        printerWent = ForgetPortDevice(port);
+    if (::IsAnotherDevice(found.kind, app.portKind[port])) printerWent = ForgetPortDevice(port);
 
     if (app.portKind[port] == 0) {
         // First identification here; a printer is published by the default-printer choice.
