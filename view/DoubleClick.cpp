@@ -10,6 +10,7 @@
 #include "app/CSwitchApp.h"
 #include "hubctl/ZellportHID.h"
 #include "model/CUSBDoc.h"
+#include "model/DeviceKind.h"
 #include "monitor/SwitchActions.h"
 #include "platform/ui/MessageBox.h"
 #include "res/strings/StringTable.h"
@@ -94,6 +95,9 @@ void CUSBView::ClaimDefaultPrinter(std::int32_t k) {
     words.watcherEnabled = 1;
     if (RunsTheWatcher(app->osFamily)) mainFrame_->StartPrintWatcher();
     mainFrame_->defaultPrinterPort = k;
+    // This computer's shadow of the switch follows what it wrote: a withdrawal by another
+    // computer before the next tick is then seen as the change it is.
+    app->portKind[k] = KindDefaultPrinter;
     SetSystemDefaultPrinter(document_->hubBox.ports[k].deviceName);
     InvalidateAll();
 }
