@@ -98,6 +98,8 @@ void CUSBView::DropSlotOnPC(std::int32_t pc) {
     }
     app->portSelectedPC[i] = pc;
     app->portRedMark[i] = 0;
+    // The next tick's owner pass looks at the owner just written, whatever it finds.
+    if (IsPortIndex(i)) app->portOwner[i] = -1;
     slot.portIndex = -1;
 }
 
@@ -128,6 +130,9 @@ void CUSBView::DropPortOnPC(std::int32_t pc) {
     }
     app->portSelectedPC[i] = pc;
     app->portRedMark[i] = 0;
+    // The next tick's owner pass looks at the owner just written, whatever it finds: an
+    // owner cleared before then (the device unplugged) takes the device from the tile.
+    if (IsPortIndex(i)) app->portOwner[i] = -1;
 }
 
 // Back into the hub box: the owner is cleared, no assign request is sent, so the port
