@@ -220,6 +220,30 @@ TEST_F(CupsFixture, TheServersPushWakesTheWatchAndWithoutTheBusItIsAskedOnATimer
     EXPECT_TRUE(flags & kChangeAddJob);
 }
 
+// cupsd lets one D-Bus notifier speak at a time (a lock file in its temporary folder);
+// while another holds it, no signal comes for this watch. Its quiet ask finds the job
+// that no signal announced, and from then on it is asked every cycle.
+TEST_F(CupsFixture, APushThatStaysSilentIsGivenUpAtTheFirstQuietAskThatFindsNews) {
+    if (!cupsd.HasSystemBus()) GTEST_SKIP() << "no dbus-daemon here";
+    cupsd.SetUsbMode("ACME1", "offline");
+    const std::string lock = cupsd.folder() + "/spool/tmp/cups-dbus-notifier-lockfile";
+    ASSERT_TRUE(std::ofstream(lock).good());
+    // A lease of 4 s: asked unasked after 2 s.
+    std::unique_ptr<CupsChangeWatch> watch = CupsChangeWatch::Create("Acme_LaserJet_1000", kChangeDeleteJob, 4);
+    ASSERT_TRUE(watch);
+    ASSERT_TRUE(watch->pushed());
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", cupsd.Document()}), 0);
+    EXPECT_FALSE(Readable(watch->ReadyDescriptor(), 1000ms));
+    ASSERT_TRUE(Eventually([&] { return watch->Signalled(); }, 4000ms));
+    std::uint32_t flags = 0;
+    bool discarded = false;
+    ASSERT_TRUE(watch->Next(flags, false, discarded));
+    EXPECT_TRUE(flags & kChangeAddJob);
+    EXPECT_FALSE(watch->pushed());
+    EXPECT_EQ(watch->ReadyDescriptor(), -1);
+    std::filesystem::remove(lock);
+}
+
 // CUPS gives a queue's subscriber other queues' printer events as well: a job on the
 // file queue and a stopped third queue are none of the watched queue's business.
 TEST_F(CupsFixture, OnlyTheWatchedQueuesEventsSignal) {
