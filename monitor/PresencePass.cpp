@@ -31,7 +31,8 @@ void CMainFrame::PresencePass(TickState& tick) {
             // published as the default printer or a plain one, the same device.
             bool printerWent = false;
             const std::int32_t known = app.portKind[i];
-            if (seenBefore == SwitchValues::kAttachedBit && !tick.SwitchedHere(i) && known > 0 &&
+            // (Attached before, or attached and to be looked at again.)
+            if (seenBefore != 0 && !tick.SwitchedHere(i) && known > 0 &&
                 known != KindGeneric && k != known && !(IsPrinterKind(known) && IsPrinterKind(k))) {
                 printerWent = ForgetPortDevice(i);
             }
