@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "sim/Snapshot.h"
 #include "sim/WorldFileText.h"
 #include "sim/WorldJson.h"
+#include "sim/WorldFolderWatch.h"
 #include "sim/WorldLock.h"
 
 namespace zp::sim {
@@ -83,6 +85,46 @@ struct StateFile::ReadCache {
         std::shared_ptr<const Snapshot> snapshot;
     };
     std::vector<KeptSnapshot> snapshots;
+
+    // The world's folder, watched from the first snapshot of a file found there (not
+    // behind a link). While nothing has come since a look confirmed which file is there,
+    // it is still that file, and the snapshots of it are handed out without a look: a
+    // tick asks dozens of questions within a millisecond. A look is trusted for a short
+    // while only, for what no watch of the folder sees (a folder above it swapped).
+    static constexpr std::chrono::milliseconds kTrustedFor{50};
+    std::optional<WorldFolderWatch> folder;
+    bool folderTried = false;
+    std::uint64_t wakes = 0;  // drains of the watch that found something
+    std::optional<StateFileIdentity> confirmed;
+    std::uint64_t confirmedAtWakes = 0;
+    std::chrono::steady_clock::time_point confirmedAt;
+
+    // With lock held: the kept snapshot for pc, when the file cannot have changed since
+    // the last look.
+    std::shared_ptr<const Snapshot> Unchanged(int pc) {
+        if (!folder || folder->gone()) return nullptr;
+        if (folder->Drain()) ++wakes;
+        if (folder->gone() || !confirmed || confirmedAtWakes != wakes ||
+            std::chrono::steady_clock::now() - confirmedAt > kTrustedFor)
+            return nullptr;
+        for (const KeptSnapshot& kept : snapshots)
+            if (kept.pc == pc && kept.read == *confirmed) return kept.snapshot;
+        return nullptr;
+    }
+    // With lock held: a look that began after the drain that counted wakesBefore found
+    // seen at the path itself. Trusted only when nothing has come since that drain.
+    void Confirm(const std::string& path, const StateFileIdentity& seen, std::uint64_t wakesBefore) {
+        if (!folderTried) {
+            folderTried = true;
+            folder.emplace(path, true);
+            if (folder->fd() < 0) folder.reset();
+            return;  // what came before the watch began is unknown
+        }
+        if (!folder || folder->gone() || wakes != wakesBefore) return;
+        confirmed = seen;
+        confirmedAtWakes = wakesBefore;
+        confirmedAt = std::chrono::steady_clock::now();
+    }
 };
 
 StateFile::StateFile(std::string path, std::chrono::milliseconds lockTimeout)
@@ -138,12 +180,19 @@ bool StateFile::Load(World& out, std::string& error) const {
 }
 
 std::shared_ptr<const Snapshot> StateFile::TakeSnapshot(int pc) const {
+    std::uint64_t wakes = 0;
+    {
+        std::lock_guard guard(cache_->lock);
+        if (std::shared_ptr<const Snapshot> kept = cache_->Unchanged(pc)) return kept;
+        wakes = cache_->wakes;
+    }
     std::string file;
     std::string error;
     std::optional<StateFileIdentity> before;
     if (!Resolve(path_, file, before, error)) return nullptr;
     if (before) {
         std::lock_guard guard(cache_->lock);
+        if (file == path_) cache_->Confirm(path_, *before, wakes);
         for (const ReadCache::KeptSnapshot& kept : cache_->snapshots)
             if (kept.pc == pc && kept.read == *before) return kept.snapshot;
     }

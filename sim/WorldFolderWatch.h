@@ -9,7 +9,10 @@ namespace zp::sim {
 
 class WorldFolderWatch {
 public:
-    explicit WorldFolderWatch(const std::string& worldPath);
+    // Replacements, in-place writes and removals; with everyChange also modifications
+    // still open, attribute and time changes, creations and renames away: anything that
+    // can change what a look at the file finds.
+    explicit WorldFolderWatch(const std::string& worldPath, bool everyChange = false);
     ~WorldFolderWatch();
     WorldFolderWatch(const WorldFolderWatch&) = delete;
     WorldFolderWatch& operator=(const WorldFolderWatch&) = delete;
@@ -18,9 +21,12 @@ public:
     int fd() const { return fd_; }
     // Takes what has come so far; true when anything had.
     bool Drain();
+    // The folder itself was removed or moved (or the watch dropped): nothing more will come.
+    bool gone() const { return gone_; }
 
 private:
     int fd_ = -1;
+    bool gone_ = false;
 };
 
 }  // namespace zp::sim

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -185,4 +187,50 @@ TEST(StateFile, ASnapshotIsSharedOnlyWhileTheFileStands) {
     EXPECT_NE(second, first);
     EXPECT_EQ(second->world.changeCounter, first->world.changeCounter + 1);
     EXPECT_FALSE(second->world.switches[0].ports[1].preset.empty()) << "the plug is seen";
+}
+
+// Snapshots asked for in a burst (as a tick asks) are handed out without a look at the
+// file while nothing in its folder moves; any change to the file, by any writer and in
+// any way, shows in the very next one.
+TEST(StateFile, ASnapshotWithoutALookNeverHidesAChange) {
+    TempWorld t;
+    const zp::sim::StateFile reader = t.file();
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        std::function<bool(const zp::sim::World&)> seen;
+    };
+    const auto value = [](const zp::sim::World& w) { return w.switches[0].ports[2].deviceValue; };
+    const Change changes[] = {
+        {"another writer's edit",
+         [&] { ASSERT_TRUE(t.Edit([](zp::sim::World& x, std::string&) { x.switches[0].ports[2].deviceValue = 0x17; return true; })); },
+         [&](const zp::sim::World& w) { return value(w) == 0x17u; }},
+        {"the same length written into the file in place",
+         [&] {
+             std::string text = zp::sim::Contents(t.path());
+             const std::size_t at = text.find("\"deviceValue\": 23");
+             ASSERT_NE(at, std::string::npos);
+             text.replace(at, 17, "\"deviceValue\": 24");
+             std::fstream(t.path(), std::ios::in | std::ios::out).write(text.data(), std::streamsize(text.size()));
+         },
+         [&](const zp::sim::World& w) { return value(w) == 0x18u; }},
+        {"the file replaced by a copy of another world",
+         [&] {
+             const std::string other = t.folder() + "/other.json";
+             zp::sim::World w = zp::sim::NewWorld(4);
+             w.switches[0].ports[2].deviceValue = 0x19;
+             std::string error;
+             ASSERT_TRUE(zp::sim::StateFile(other).Create(w, false, error)) << error;
+             ASSERT_EQ(std::rename(other.c_str(), t.path().c_str()), 0);
+         },
+         [&](const zp::sim::World& w) { return value(w) == 0x19u; }},
+    };
+    for (const Change& c : changes) {
+        // A burst: the first looks, the rest are handed out as they are.
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(zp::sim::Snapshot::Take(reader, 1)) << c.name;
+        c.make();
+        const auto now = zp::sim::Snapshot::Take(reader, 1);
+        ASSERT_TRUE(now) << c.name;
+        EXPECT_TRUE(c.seen(now->world)) << c.name << " is not seen";
+    }
 }
