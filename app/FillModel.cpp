@@ -94,6 +94,10 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
             if (::IsAnotherDevice(kind, portKind[i])) printerWent = frame.ForgetPortDevice(i) || printerWent;
 
             if (SwitchValues::OwnerBits(d) == 0) {
+                // Nobody owns it (an owner erased while this computer was away): it stands
+                // in the hub box only.
+                frame.ClearSlotsOfPort(i);
+                doc.hubBox.ports[i].state = 1;
                 frame.SetPortDevice(kind, i, displayName, key, 1, s);
             } else {
                 if (SwitchValues::HasRedMark(d)) key.setAt(0, 'R');
