@@ -10,7 +10,7 @@ bool HidContext::BuildFeatureItems() {
 
     valueCaps_.resize(caps_.numberFeatureValueCaps);
     std::size_t filled = 0;
-    preparsed_.GetSpecificValueCaps(hid::ReportType::Feature, 0, 0, 0, valueCaps_, filled);
+    preparsed_->GetSpecificValueCaps(hid::ReportType::Feature, 0, 0, 0, valueCaps_, filled);
     valueCaps_.resize(filled);
 
     // Counted wide: a descriptor must not be able to wrap the count and outgrow the array.

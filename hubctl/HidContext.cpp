@@ -1,6 +1,5 @@
 #include "hubctl/HidContext.h"
 
-#include "platform/hid/Parser.h"
 
 namespace zp::hubctl {
 
@@ -11,15 +10,12 @@ std::unique_ptr<HidContext> HidContext::Open(Handle handle) {
     std::unique_ptr<HidContext> context(new HidContext(handle, *device));
 
     // The parsed report description: what HidD_GetPreparsedData gives on Windows.
-    std::vector<std::uint8_t> descriptor;
-    if (!device->GetReportDescriptor(descriptor)) return nullptr;
-    auto parsed = hid::ParseReportDescriptor(descriptor);
-    if (!parsed) return nullptr;
-    context->preparsed_ = std::move(*parsed);
+    context->preparsed_ = device->ParsedDescriptor();
+    if (!context->preparsed_) return nullptr;
 
     // Not examined, but a device that cannot tell them is not used.
     if (!device->GetAttributes(context->attributes_)) return nullptr;
-    context->caps_ = context->preparsed_.caps();
+    context->caps_ = context->preparsed_->caps();
     if (!context->BuildFeatureItems()) return nullptr;
     return context;
 }

@@ -22,7 +22,7 @@ public:
 
     Handle handle() const { return handle_; }
     hid::Device& device() { return *device_; }
-    const hid::PreparsedData& preparsed() const { return preparsed_; }
+    const hid::PreparsedData& preparsed() const { return *preparsed_; }
     std::vector<std::uint8_t>& report() { return report_; }
     std::vector<FeatureItem>& items() { return items_; }
 
@@ -33,7 +33,7 @@ private:
 
     Handle handle_;  // borrowed from the caller
     hid::Device* device_;
-    hid::PreparsedData preparsed_;
+    std::shared_ptr<const hid::PreparsedData> preparsed_;  // the device's own, kept while it is open
     hid::Caps caps_;
     hid::Attributes attributes_;
     std::vector<std::uint8_t> report_;

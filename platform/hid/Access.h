@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "platform/Handle.h"
+#include "platform/hid/PreparsedData.h"
 
 namespace zp::hid {
 
@@ -29,6 +31,15 @@ public:
     // longest report.
     virtual bool GetFeature(std::span<std::uint8_t> report) = 0;
     virtual bool SetFeature(std::span<const std::uint8_t> report) = 0;
+
+    // The parse of the report descriptor the device gives now (its first top-level
+    // collection); parsed again only when those bytes differ from the last ones, since
+    // every library call asks for it. Null when it cannot be read or parsed.
+    std::shared_ptr<const PreparsedData> ParsedDescriptor();
+
+private:
+    std::vector<std::uint8_t> parsedFrom_;
+    std::shared_ptr<const PreparsedData> parsed_;
 };
 
 class Access {

@@ -3,6 +3,7 @@ target_sources(ZellportPlatform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ItemReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DescriptorParser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Parser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Device.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PreparsedData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UsageValue.cpp
 )

@@ -3,6 +3,7 @@ add_executable(hid_platform_tests
   ${CMAKE_CURRENT_LIST_DIR}/PpDataDump.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParserCorpusTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParserItemsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParsedDescriptorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FakeHidrawKernel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HidrawAccessTest.cpp
 )
