@@ -45,10 +45,11 @@ void CMainFrame::UnmarkDefaultPrinter() {
         }
     }
     // A printer marked while no computer was connected stands assigned in the hub box
-    // with no tile showing it; it is unassigned again as well.
+    // with no tile showing it; it is unassigned again as well. One recorded as the
+    // default elsewhere stands unassigned with its mark: the mark goes.
     for (CPortRecord& port : doc->hubBox.ports) {
-        if (port.defaultPrinter == 0 || port.state != 2 || IsShownInSlot(port) != 0) continue;
-        port.state = 1;
+        if (port.defaultPrinter == 0 || IsShownInSlot(port) != 0) continue;
+        if (port.state == 2) port.state = 1;
         port.defaultPrinter = 0;
     }
     // A port that lost its mark holds a plain printer: recorded again (the selection pass
