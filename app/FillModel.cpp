@@ -79,6 +79,8 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
         if (SwitchValues::SwitchedToThisComputer(a) &&
             (s == PortNoDevice || (s == PortDevice && seen.classBytes[0] == kNoInterfaceClass)))
             portPresent[i] = -1;
+        // A device shown here from now on is one whose going the presence pass must see.
+        if (SwitchValues::DeviceAttached(a) && portPresent[i] == 0) portPresent[i] = SwitchValues::kAttachedBit;
 
         if (s != PortNoDevice) {
             std::string_view name(seen.name);
