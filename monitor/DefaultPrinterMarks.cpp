@@ -6,6 +6,23 @@
 void CMainFrame::MarkDefaultPrinter(std::int32_t port) {
     CUSBDoc* doc = document();
     if (!doc || port < 0 || port > 3) return;
+    // One printer is the default: marks another port still carries here are old ones,
+    // and a tile that holds a mark would take no other.
+    for (CPCRecord& pc : doc->pcs) {
+        for (CSlotRecord& slot : pc.slots) {
+            if (slot.defaultPrinter == 0 || slot.portIndex == port) continue;
+            ClearSlot(slot);
+            InvalidateRect(slot.slotRect);
+        }
+    }
+    for (std::int32_t k = 0; k < 4; ++k) {
+        CPortRecord& other = doc->hubBox.ports[k];
+        if (k == port || other.defaultPrinter == 0) continue;
+        other.defaultPrinter = 0;
+        if (other.kind == KindDefaultPrinter) other.kind = KindPrinter;
+        if (other.state == 2 && IsShownInSlot(other) == 0) other.state = 1;
+        InvalidateRect(other.portRect);
+    }
     CPortRecord& printer = doc->hubBox.ports[port];
     printer.defaultPrinter = 1;
     for (std::int32_t i = 0; i < 4; ++i) {

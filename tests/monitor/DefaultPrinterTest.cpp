@@ -98,21 +98,30 @@ TEST_F(DefaultPrinter, WhenTheOnlyPrinterGoesTheMarksGoWithIt) {
     EXPECT_EQ(SlotsMarked(*a.document()), 0);
 }
 
-TEST_F(DefaultPrinter, MarkingSkipsComputersThatAreNotConnectedOrShowADefaultAlready) {
+// There is one default printer: a mark another port still carries in a tile is an old
+// one and goes, so that the tile takes the new default.
+TEST_F(DefaultPrinter, MarkingSkipsComputersThatAreNotConnectedAndReplacesAnOldMark) {
     Plug("1", "printer");
     Plug("2", "printer");
     CSwitchApp& a = StartOn(1);  // two printers: no default chosen
     CUSBDoc& doc = *a.document();
     ASSERT_EQ(SlotsMarked(doc), 0);
     doc.pcs[3].connected = 0;
-    doc.pcs[1].slots[1].defaultPrinter = 1;  // computer 2 shows another default already
+    doc.pcs[1].slots[1].defaultPrinter = 1;  // computer 2 still shows port 2 as the default
     doc.pcs[1].slots[1].portIndex = 1;
+    doc.pcs[1].slots[1].state = 1;
+    doc.hubBox.ports[1].defaultPrinter = 1;
     a.mainFrame()->MarkDefaultPrinter(0);
     EXPECT_EQ(doc.pcs[0].slots[0].portIndex, 0);
+    EXPECT_EQ(doc.pcs[1].slots[0].portIndex, 0);
     EXPECT_EQ(doc.pcs[2].slots[0].portIndex, 0);
-    EXPECT_EQ(doc.pcs[1].slots[0].portIndex, -1);
     EXPECT_EQ(doc.pcs[3].slots[0].portIndex, -1);
+    EXPECT_EQ(doc.pcs[1].slots[1].portIndex, -1);
+    EXPECT_EQ(doc.hubBox.ports[1].defaultPrinter, 0);
     EXPECT_EQ(doc.hubBox.ports[0].state, 2);
+    // Marking the same printer again places it nowhere twice.
+    a.mainFrame()->MarkDefaultPrinter(0);
+    EXPECT_EQ(SlotsMarked(doc), 3);
 }
 
 TEST_F(DefaultPrinter, SystemDefaultByDriverNameOnAUsbPort) {
