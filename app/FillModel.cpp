@@ -81,6 +81,13 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
             portPresent[i] = -1;
         // A device shown here from now on is one whose going the presence pass must see.
         if (SwitchValues::DeviceAttached(a) && portPresent[i] == 0) portPresent[i] = SwitchValues::kAttachedBit;
+        // A device nobody owns (an owner erased while this computer was away or did not
+        // look) stands in the hub box only; the default printer's tiles are its marks.
+        if ((s != PortNoDevice || SwitchValues::DeviceAttached(a)) && SwitchValues::OwnerBits(d) == 0 &&
+            d != SwitchValues::kDefaultPrinterValue) {
+            frame.ClearSlotsOfPort(i);
+            doc.hubBox.ports[i].state = 1;
+        }
 
         if (s != PortNoDevice) {
             std::string_view name(seen.name);
@@ -96,10 +103,6 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
             if (::IsAnotherDevice(kind, portKind[i])) printerWent = frame.ForgetPortDevice(i) || printerWent;
 
             if (SwitchValues::OwnerBits(d) == 0) {
-                // Nobody owns it (an owner erased while this computer was away): it stands
-                // in the hub box only.
-                frame.ClearSlotsOfPort(i);
-                doc.hubBox.ports[i].state = 1;
                 frame.SetPortDevice(kind, i, displayName, key, 1, s);
             } else {
                 if (SwitchValues::HasRedMark(d)) key.setAt(0, 'R');
