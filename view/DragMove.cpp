@@ -67,7 +67,7 @@ void CUSBView::StartSlotDrag(std::int32_t pc, std::int32_t slotIndex, QPoint poi
     CSwitchApp* app = mainFrame_ != nullptr ? mainFrame_->app() : nullptr;
     if (app == nullptr || document_ == nullptr) return;
     CSlotRecord& slot = document_->pcs[pc].slots[slotIndex];
-    dragBitmap = zp::view::PlacedCopy(surface(), zp::view::Placement::DragPicture);
+    zp::view::CopyPlaced(dragBitmap, surface(), zp::view::Placement::DragPicture);
     dragDrawn = Rect{};
     dragSourcePC = pc;
     dragSourceRect = slot.slotRect;
@@ -118,7 +118,7 @@ void CUSBView::StartPortDrag(std::int32_t portIndex, QPoint point) {
         RestartMonitorTimer();
         return;
     }
-    dragBitmap = zp::view::PlacedCopy(surface(), zp::view::Placement::DragPicture);
+    zp::view::CopyPlaced(dragBitmap, surface(), zp::view::Placement::DragPicture);
     dragDrawn = Rect{};
     dragSourceRect = port.portRect;
     grabOffset = point - QPoint(port.portRect.left, port.portRect.top);

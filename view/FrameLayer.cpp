@@ -21,8 +21,9 @@ FrameLayer::Key FrameLayer::KeyOf(const CUSBDoc& document, const ViewInputs& inp
 const QImage& FrameLayer::For(const CUSBDoc& document, const ViewInputs& inputs, const Rect& client, double density,
                               const std::function<void(QImage&)>& draw) {
     if (!image_.isNull() && KeyOf(document, inputs, client, density) == key_) return image_;
-    image_ = PlacedImage(QSize(int(std::lround(client.width() * density)), int(std::lround(client.height() * density))),
-                         density, Placement::FrameLayer);
+    // Drawn over in full, so the same buffer serves again.
+    KeepPlaced(image_, QSize(int(std::lround(client.width() * density)), int(std::lround(client.height() * density))),
+               density, Placement::FrameLayer);
     draw(image_);
     // Taken after drawing: the hub outline gives a box that was never laid out its size.
     key_ = KeyOf(document, inputs, client, density);

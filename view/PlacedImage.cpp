@@ -39,4 +39,24 @@ bool IsPlaced(const QImage& image, Placement placement) {
     return reinterpret_cast<std::uintptr_t>(image.constBits()) % kPageBytes == static_cast<std::size_t>(placement);
 }
 
+void KeepPlaced(QImage& image, QSize device, double density, Placement placement) {
+    const QSize size = device.expandedTo(QSize(1, 1));
+    if (!image.isNull() && image.isDetached() && image.size() == size && image.format() == QImage::Format_RGB32 &&
+        IsPlaced(image, placement)) {
+        if (image.devicePixelRatio() != density) image.setDevicePixelRatio(density);
+        return;
+    }
+    image = PlacedImage(size, density, placement);
+}
+
+void CopyPlaced(QImage& target, const QImage& source, Placement placement) {
+    if (source.isNull() || source.format() != QImage::Format_RGB32) {
+        target = PlacedCopy(source, placement);
+        return;
+    }
+    KeepPlaced(target, source.size(), source.devicePixelRatio(), placement);
+    const std::size_t rowBytes = static_cast<std::size_t>(target.width()) * 4;
+    for (int y = 0; y < target.height(); ++y) std::memcpy(target.scanLine(y), source.constScanLine(y), rowBytes);
+}
+
 }  // namespace zp::view

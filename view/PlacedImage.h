@@ -28,5 +28,12 @@ QImage PlacedImage(QSize device, double density, Placement placement);
 QImage PlacedCopy(const QImage& image, Placement placement);
 // Whether image's buffer is still where placement puts it (a detached copy is not).
 bool IsPlaced(const QImage& image, Placement placement);
+// Makes image an RGB32 image of device size at the placement, keeping its buffer (and
+// pixels) when it already is one that nobody shares: a fresh buffer costs the page faults
+// of its first touch, at 1920 x 1080 several times the copy it is for.
+void KeepPlaced(QImage& image, QSize device, double density, Placement placement);
+// Puts a copy of source's pixels into target, at the placement, reusing target's buffer
+// where it can.
+void CopyPlaced(QImage& target, const QImage& source, Placement placement);
 
 }  // namespace zp::view

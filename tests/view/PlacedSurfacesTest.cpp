@@ -93,5 +93,39 @@ TEST_F(PlacedSurfaces, ASurfacePaintedWhileACopyWasHeldIsPlacedAgain) {
     EXPECT_FALSE(held.isNull());
 }
 
+// A fresh buffer costs the page faults of its first touch: the layer drawn again at its
+// size (a rename) and the picture kept under each drag reuse theirs, but never one that
+// someone still holds.
+TEST_F(PlacedSurfaces, ImagesMadeAgainAtTheirSizeKeepTheirBufferUnlessItIsShared) {
+    FrameLayer layer;
+    int draws = 0;
+    const auto drawn = [&](int width) -> const QImage& {
+        return layer.For(doc(), scene.inputs, Rect{0, 0, width, 500}, 1.0, [&](QImage& image) {
+            ++draws;
+            image.fill(Qt::white);
+        });
+    };
+    const uchar* first = drawn(800).constBits();
+    doc().pcs[1].name = "Other";
+    EXPECT_EQ(drawn(800).constBits(), first) << "a rename draws into the same buffer";
+    EXPECT_EQ(draws, 2);
+    EXPECT_EQ(drawn(801).width(), 801) << "a new size gets a buffer of its size";
+
+    const QImage& surface = Render(800, 500);
+    QImage drag;
+    CopyPlaced(drag, surface, Placement::DragPicture);
+    const uchar* dragBuffer = drag.constBits();
+    const std::uintptr_t placed = Distance(surface, drag, 0);
+    CopyPlaced(drag, surface, Placement::DragPicture);
+    EXPECT_EQ(drag.constBits(), dragBuffer);
+    const QImage held = drag;
+    QImage other(surface.size(), QImage::Format_RGB32);
+    other.fill(Qt::red);
+    CopyPlaced(drag, other, Placement::DragPicture);
+    EXPECT_TRUE(drag == other);
+    EXPECT_TRUE(held == surface) << "a copy someone holds is left as it was";
+    EXPECT_EQ(Distance(surface, drag, 0), placed) << "the new buffer is placed as the old one was";
+}
+
 }  // namespace
 }  // namespace zp::view::testing
