@@ -6,12 +6,32 @@
 #include "hubctl/ZellportHID.h"
 #include "model/CUSBDoc.h"
 #include "model/SwitchValues.h"
+#include "monitor/SwitchActions.h"
 
 void CSwitchApp::SyncPortState(zp::Handle controller) {
     if (!controller || !mainFrame_ || !document_) return;
 
     HubFeatures values{};
-    GetDEDOruFeatures(controller, &values);
+    const bool read = GetDEDOruFeatures(controller, &values) == 1;
+    // An owner that is not connected, on a port switched to another computer since: as
+    // when the selection pass follows a press away from a computer that is gone, the
+    // assignment is erased and the device stands unassigned in the hub box. Nobody else
+    // may be running to do it.
+    for (std::int32_t i = 0; read && i < 4; ++i) {
+        const SwitchReading before(values);
+        const std::int32_t owner = SwitchValues::OwnerComputer(before.D(i));
+        const std::int32_t target = SwitchValues::SelectedComputer(before.A(i));
+        if (!SwitchValues::DeviceAttached(before.A(i)) || owner < 1 || owner > 4 || target == 0 || owner == target ||
+            document_->pcs[owner - 1].connected != 0)
+            continue;
+        const zp::switching::DeviceValueWrite w = zp::switching::WriteReleased(controller, values, i);
+        if (!w.sent) continue;
+        values.entries[4 + i].value = w.value;
+        CPortRecord& record = document_->hubBox.ports[i];
+        mainFrame_->ClearSlotsOfPort(i);
+        record.state = 1;
+        if (!record.pictureKey.empty()) record.pictureKey.setAt(0, 'B');
+    }
     const SwitchReading reading(values);
 
     localPort = SwitchValues::ReaderUpstreamPort(reading.A(0));
