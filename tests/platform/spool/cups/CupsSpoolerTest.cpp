@@ -183,6 +183,8 @@ bool Readable(int fd, std::chrono::milliseconds limit) {
 // With the bus and the server's notifier, the watch is asked only when a signal came:
 // the thread sleeps on its descriptor while nothing happens, a job wakes it, and when the
 // bus goes the watch is asked every cycle again and still sees jobs.
+// The waits are generous: cupsd starts its notifier process for the first event, and on a
+// loaded machine that alone takes seconds.
 TEST_F(CupsFixture, TheServersPushWakesTheWatchAndWithoutTheBusItIsAskedOnATimer) {
     if (!cupsd.HasSystemBus()) GTEST_SKIP() << "no dbus-daemon here";
     cupsd.SetUsbMode("ACME1", "offline");
@@ -202,20 +204,21 @@ TEST_F(CupsFixture, TheServersPushWakesTheWatchAndWithoutTheBusItIsAskedOnATimer
     EXPECT_EQ(cupsd.Served("Get-Notifications"), asked);
 
     ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", cupsd.Document()}), 0);
-    ASSERT_TRUE(Readable(ready, 3000ms)) << cupsd.ErrorLogTail();
-    ASSERT_TRUE(Eventually([&] { return watch->Signalled(); }, 2000ms));
+    ASSERT_TRUE(Readable(ready, 10000ms)) << cupsd.ErrorLogTail();
+    ASSERT_TRUE(Eventually([&] { return watch->Signalled(); }, 10000ms));
     std::uint32_t flags = 0;
     bool discarded = false;
     ASSERT_TRUE(watch->Next(flags, false, discarded));
     EXPECT_TRUE(flags & kChangeAddJob);
-    EXPECT_GT(cupsd.Served("Get-Notifications"), asked);
+    // cupsd logs a request after its answer has gone out.
+    EXPECT_TRUE(Eventually([&] { return cupsd.Served("Get-Notifications") > asked; }, 5000ms));
 
     cupsd.StopSystemBus();
-    ASSERT_TRUE(Readable(ready, 2000ms));
+    ASSERT_TRUE(Readable(ready, 10000ms));
     while (watch->Signalled()) watch->Next(flags, false, discarded);
     EXPECT_EQ(watch->ReadyDescriptor(), -1);
     ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", cupsd.Document()}), 0);
-    ASSERT_TRUE(Eventually([&] { return watch->Signalled(); }, 2000ms));
+    ASSERT_TRUE(Eventually([&] { return watch->Signalled(); }, 10000ms));
     ASSERT_TRUE(watch->Next(flags, false, discarded));
     EXPECT_TRUE(flags & kChangeAddJob);
 }
