@@ -208,7 +208,8 @@ private:
     void OnSpoolerStatus(std::intptr_t lParam);
     void OnDeviceChange(std::uintptr_t wParam);
     void OnUsbTreeChanged();
-    void ClaimForWaitingJob(zp::Handle controller, bool byJobCount);
+    // True when it switched the printer's port here.
+    bool ClaimForWaitingJob(zp::Handle controller, bool byJobCount);
     void ArmMonitorWake();
     // After a change of this computer's tree: a port switched here whose device is gone
     // or is another device now is looked at again by the next tick.

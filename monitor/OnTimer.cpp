@@ -109,19 +109,24 @@ void CMainFrame::OnTimer(std::int32_t timerId) {
 
     const bool newerFamily = app.osFamily == 30 || app.osFamily == 40;
     const auto watcherSignalled = [&] { return words.spoolState == 1 || words.spoolState == 2; };
-    if (newerFamily && watcherSignalled()) ClaimForWaitingJob(controller, false);
+    bool claimed = false;
+    if (newerFamily && watcherSignalled()) claimed = ClaimForWaitingJob(controller, false);
 
     if (claimRetry == 1) {
         std::int32_t idx = -1;
         if (CountPrinterPorts(idx) != 0) {
             printerPortCount = 0;
             if (app.osFamily == 10 || app.osFamily == 20) {
-                if (DefaultPrinterHasJobs() == 1) ClaimForWaitingJob(controller, true);
+                if (DefaultPrinterHasJobs() == 1) claimed = ClaimForWaitingJob(controller, true) || claimed;
             } else if (watcherSignalled()) {
-                ClaimForWaitingJob(controller, false);
+                claimed = ClaimForWaitingJob(controller, false) || claimed;
             }
         }
     }
+    // A claim switched the printer's port here: the passes look at the port as it is now.
+    // Another computer waiting for the same printer may take it back before this one's
+    // next tick, and a device swapped in for the printer would then never be seen here.
+    if (claimed && !tick.Read()) return;
 
     if (resyncRequested != 0) {
         // The title step's refresh and default-printer check wrote to the switch: the
@@ -146,7 +151,7 @@ void CMainFrame::OnTimer(std::int32_t timerId) {
 
 // A claim of the default printer's port for a job that waits, then the printer is
 // brought back from work-offline; claimCount counts the claims in a row.
-void CMainFrame::ClaimForWaitingJob(zp::Handle controller, bool byJobCount) {
+bool CMainFrame::ClaimForWaitingJob(zp::Handle controller, bool byJobCount) {
     if (ClaimPrinterPort(controller) == 1) {
         if (byJobCount) {
             ResumeDefaultPrinterEnum();
@@ -154,9 +159,10 @@ void CMainFrame::ClaimForWaitingJob(zp::Handle controller, bool byJobCount) {
             ResumeDefaultPrinter();
         }
         claimCount += 1;
-    } else if (claimCount > 0) {
-        claimCount = 0;
+        return true;
     }
+    if (claimCount > 0) claimCount = 0;
+    return false;
 }
 
 // The default name of this computer's tile becomes "HOST PC".
