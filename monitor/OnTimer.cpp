@@ -133,9 +133,10 @@ void CMainFrame::OnTimer(std::int32_t timerId) {
         // resync fills and places from what it holds now, not from what it held before
         // (a default-printer mark just withdrawn would come back).
         if (titleStepRan && !tick.Read()) return;
+        // Cleared first: a write the resync itself cannot make asks for the next one.
+        resyncRequested = 0;
         RefreshPortDevices(controller, hub, tick.values);
         RefreshPortPlacement(controller, tick.values);
-        resyncRequested = 0;
     }
 
     // The probe: a switch that takes no write gets no passes this tick.

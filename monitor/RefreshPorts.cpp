@@ -4,6 +4,7 @@
 #include "app/CSwitchApp.h"
 #include "hubctl/SwitchReading.h"
 #include "hubctl/ZellportHID.h"
+#include "model/CUSBDoc.h"
 #include "model/SwitchValues.h"
 #include "monitor/SwitchActions.h"
 
@@ -33,14 +34,34 @@ void CMainFrame::RefreshPortPlacement(zp::Handle controller, const HubFeatures& 
     }
     // A device that followed a press while this computer could not reach the switch is
     // moved to the tile of the computer its port is switched to; its owner bits follow
-    // it, or every other computer would keep it in the old owner's tile. A write the
-    // switch refuses is tried again by the next tick's resync.
+    // it, or every other computer would keep it in the old owner's tile. Only a connected
+    // computer is given it: for one that is not, the owner is erased and the device
+    // stands in the hub box, as at start-up. A write the switch refuses is tried again by
+    // the next tick's resync.
+    HubFeatures placed = values;
+    CUSBDoc& doc = *document();
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t target = SwitchValues::SelectedComputer(reading.A(i));
         const std::int32_t owner = SwitchValues::OwnerComputer(reading.D(i));
         if (!SwitchValues::DeviceAttached(reading.A(i)) || owner == 0 || target == 0 || owner == target) continue;
-        if (!zp::switching::WriteOwner(controller, values, i, target - 1, zp::switching::MarkOnGive::Keep).sent)
+        if (doc.pcs[target - 1].connected != 0) {
+            if (!zp::switching::WriteOwner(controller, values, i, target - 1, zp::switching::MarkOnGive::Keep).sent)
+                resyncRequested = 1;
+            continue;
+        }
+        const zp::switching::DeviceValueWrite w = zp::switching::WriteReleased(controller, values, i);
+        if (!w.sent) {
             resyncRequested = 1;
+            continue;
+        }
+        placed.entries[4 + i].value = w.value;
+        app.portOwner[i] = 0;
+        app.portRedMark[i] = 0;
+        ClearSlotsOfPort(i);
+        CPortRecord& record = doc.hubBox.ports[i];
+        record.state = 1;
+        if (!record.pictureKey.empty()) record.pictureKey.setAt(0, 'B');
+        InvalidateRect(record.portRect);
     }
-    app.PlaceSyncedPorts(values);
+    app.PlaceSyncedPorts(placed);
 }
