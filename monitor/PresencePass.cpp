@@ -35,6 +35,10 @@ void CMainFrame::PresencePass(TickState& tick) {
             if (seenBefore != 0 && !tick.SwitchedHere(i) && known > 0 &&
                 known != KindGeneric && k != known && !(IsPrinterKind(known) && IsPrinterKind(k))) {
                 printerWent = ForgetPortDevice(i);
+                // Its owner's tile lost it with the old device: the owner pass places the
+                // new one, whatever else this pass shows (a default printer shown after it
+                // would keep the owner pass from looking).
+                if (SwitchValues::OwnerBits(tick.D(i)) != 0) app.portOwner[i] = -1;
             }
             app.portPending[i] = 0;
             if (tick.SwitchedHere(i)) {
