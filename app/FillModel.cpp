@@ -153,6 +153,11 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
             record.state = 2;
             frame.AssignPortToPC(i, SwitchValues::OwnerBits(d));
             record.pictureKey.setAt(0, 'B');
+        } else if (published != KindDefaultPrinter && SwitchValues::OwnerBits(d) != 0) {
+            // An owned device no tile shows (it came while this computer was away): the
+            // owner pass puts it in its owner's tile. Shown in the hub box only, with its
+            // kind and owner as recorded, the passes would find nothing to change.
+            portOwner[i] = -1;
         }
     }
 
