@@ -54,6 +54,9 @@ void CMainFrame::RefreshPortPlacement(zp::Handle controller, const HubFeatures& 
             resyncRequested = 1;
             continue;
         }
+        // The refill ran before the owner was erased: the next resync fills from the
+        // value without it, so the default printer is chosen or withdrawn afresh.
+        resyncRequested = 1;
         placed.entries[4 + i].value = w.value;
         app.portOwner[i] = 0;
         app.portRedMark[i] = 0;
