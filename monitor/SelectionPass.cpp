@@ -112,11 +112,9 @@ void CMainFrame::SelectionPass(TickState& tick) {
             // The R mark stays behind, in the picture and in the switch: a mark set again
             // before the next read must be seen as the change it is.
             app.portRedMark[i] = 0;
-            // An owner write the switch refuses is left to the resync, which writes
-            // it again from a fresh read; this press is recorded as followed.
             if (view) {
                 view->dragSlot = &slot;
-                if (view->RecordOwner(tick.controller, sel) != 1) resyncRequested = 1;
+                view->RecordOwner(tick.controller, sel);
                 view->dragSlot = nullptr;
             }
             ClearSlot(slot);
@@ -154,7 +152,7 @@ void CMainFrame::SelectionPass(TickState& tick) {
         PlaceDevice(sel, record);
         if (view) {
             view->dragPort = &record;
-            if (view->RecordOwner(tick.controller, sel) != 1) resyncRequested = 1;
+            view->RecordOwner(tick.controller, sel);
             view->dragPort = nullptr;
         }
         app.portSelectedPC[i] = sel;
