@@ -45,6 +45,9 @@ void CMainFrame::PresencePass(TickState& tick) {
                 IdentifyNewDevice(i, tick);
             } else if (k == KindNone) {
                 ShowPublishedDevice(i, KindGeneric, tick.D(i), tick.hub, tick.A(i));
+                // No kind was shown to make the owner pass look: an owner the value
+                // still carries puts the device in that owner's tile.
+                if (SwitchValues::OwnerBits(tick.D(i)) != 0) app.portOwner[i] = -1;
             } else {
                 ShowPublishedDevice(i, k, tick.D(i), tick.hub, tick.A(i));
                 if (k == KindPrinter) {
