@@ -82,7 +82,17 @@ void CMainFrame::SelectionPass(TickState& tick) {
                 continue;
             }
             if (doc.pcs[p].connected == 0) {
-                // Its computer is gone: the assignment is erased in the switch.
+                // Its computer is gone: the assignment is erased in the switch. A port
+                // that comes here is identified first, so that the kind nobody could
+                // publish while it was away is kept by the erase, which reads afresh.
+                if (tick.SwitchedHere(i)) {
+                    PortIdentity found;
+                    IdentifyPort(i, tick, found);
+                    PublishOtherKind(i, tick, found);
+                    record.kind = found.kind;
+                    record.pictureKey = found.pictureKey.view();
+                    record.deviceName = found.DisplayName().view();
+                }
                 if (view) {
                     view->dragSlot = &slot;
                     view->ClearOwner();
