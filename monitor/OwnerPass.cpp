@@ -60,7 +60,13 @@ void CMainFrame::OwnerPass(TickState& tick) {
             // at only because another port's kind was shown keeps its recorded selection:
             // a press in this tick is the selection pass's, which identifies what the
             // press brought here.
-            if (tick.ownerChanged[i] != 0) app.portSelectedPC[i] = SwitchValues::SelectedComputer(tick.A(i)) - 1;
+            if (tick.ownerChanged[i] != 0) {
+                const std::int32_t sel = SwitchValues::SelectedComputer(tick.A(i)) - 1;
+                // A press that brought the port here is taken with the erased owner, and
+                // the selection pass will not see it: the next tick identifies the port.
+                if (tick.SwitchedHere(i) && tick.selectedBefore[i] != sel) app.portPresent[i] = -1;
+                app.portSelectedPC[i] = sel;
+            }
             if (tick.D(i) != 0) {
                 if ((tick.D(i) & 0x0F) == KindDefaultPrinter) {
                     // The default printer stays where it is.
