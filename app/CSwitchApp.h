@@ -82,6 +82,9 @@ public:
     // Their parts after the reading, on values already read (the monitor's refresh).
     void FillModelPorts(zp::Handle controller, zp::Handle hub, const HubFeatures& values);
     void PlaceSyncedPorts(const HubFeatures& values);
+    // Erases in the switch, and in values, every owner among computers (one bit each) that
+    // is gone from a port switched to another computer; the ports erased, one bit each.
+    std::uint32_t EraseOwnersGone(zp::Handle controller, HubFeatures& values, std::int32_t computers);
     void MarkLocalHub(zp::Handle controller);
     // Sets the computers' connected flags from a connected mask; unless noRedraw, each
     // connected computer's tile is drawn at once.

@@ -13,20 +13,9 @@ void CSwitchApp::SyncPortState(zp::Handle controller) {
 
     HubFeatures values{};
     const bool read = GetDEDOruFeatures(controller, &values) == 1;
-    // An owner that is not connected, on a port switched to another computer since: as
-    // when the selection pass follows a press away from a computer that is gone, the
-    // assignment is erased and the device stands unassigned in the hub box. Nobody else
-    // may be running to do it.
-    for (std::int32_t i = 0; read && i < 4; ++i) {
-        const SwitchReading before(values);
-        const std::int32_t owner = SwitchValues::OwnerComputer(before.D(i));
-        const std::int32_t target = SwitchValues::SelectedComputer(before.A(i));
-        if (!SwitchValues::DeviceAttached(before.A(i)) || owner < 1 || owner > 4 || target == 0 || owner == target ||
-            document_->pcs[owner - 1].connected != 0)
-            continue;
-        const zp::switching::DeviceValueWrite w = zp::switching::WriteReleased(controller, values, i);
-        if (!w.sent) continue;
-        values.entries[4 + i].value = w.value;
+    const std::uint32_t erased = read ? EraseOwnersGone(controller, values, 0x0F) : 0;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        if ((erased & (1u << i)) == 0) continue;
         CPortRecord& record = document_->hubBox.ports[i];
         mainFrame_->ClearSlotsOfPort(i);
         record.state = 1;
@@ -46,6 +35,31 @@ void CSwitchApp::SyncPortState(zp::Handle controller) {
         portPending[i] = -1;
     }
     PlaceSyncedPorts(values);
+}
+
+// An owner that is not connected, on a port switched to another computer since: as when
+// the selection pass follows a press away from a computer that is gone, the assignment is
+// erased and the device stands unassigned in the hub box. The press may have come before
+// this computer started, or while the owner was still there and before it looked, and
+// nobody else may be running to do it. Only owners among computers (one bit each); the
+// ports erased, one bit each.
+std::uint32_t CSwitchApp::EraseOwnersGone(zp::Handle controller, HubFeatures& values, std::int32_t computers) {
+    std::uint32_t erased = 0;
+    if (!controller || !document_) return erased;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        const SwitchReading before(values);
+        const std::int32_t owner = SwitchValues::OwnerComputer(before.D(i));
+        const std::int32_t target = SwitchValues::SelectedComputer(before.A(i));
+        if (!SwitchValues::DeviceAttached(before.A(i)) || owner < 1 || owner > 4 || target == 0 || owner == target ||
+            ((computers >> (owner - 1)) & 1) == 0 ||
+            document_->pcs[owner - 1].connected != 0)
+            continue;
+        const zp::switching::DeviceValueWrite w = zp::switching::WriteReleased(controller, values, i);
+        if (!w.sent) continue;
+        values.entries[4 + i].value = w.value;
+        erased |= 1u << i;
+    }
+    return erased;
 }
 
 // Each owned device moved to the tile of the computer its port is switched to, on
