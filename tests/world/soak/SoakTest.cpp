@@ -43,7 +43,7 @@ constexpr int kQuietTicks = 6;
 constexpr int kShrinkBudget = 400;
 // What the random runs draw from by default: the kinds of event that every computer
 // follows to agreement today; the others join as the program learns to converge on them.
-constexpr const char* kConverging = "tick,drag,rmark,dblclick,plug,unplug,busy,switch,print,spool,jobs,fault-read";
+constexpr const char* kConverging = "tick,drag,rmark,dblclick,plug,unplug,busy,switch,print,spool,jobs,fault-read,cable,power,close,start";
 
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
     const char* text = std::getenv(name);
