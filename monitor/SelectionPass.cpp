@@ -26,6 +26,17 @@ void CMainFrame::SelectionPass(TickState& tick) {
     CSwitchApp& app = *app_;
     CUSBDoc& doc = *document();
     CUSBView* view = activeView();
+    // A port that has just come here is identified (its kind published where the switch
+    // holds another) before its record shows it.
+    const auto IdentifyIntoRecord = [&](std::int32_t i, CPortRecord& record) {
+        PortIdentity found;
+        IdentifyPort(i, tick, found);
+        PublishOtherKind(i, tick, found);
+        record.kind = found.kind;
+        record.pictureKey = found.pictureKey.view();
+        record.deviceName = found.DisplayName().view();
+        return found;
+    };
     for (std::int32_t i = 0; i < 4; ++i) {
         if (!SwitchValues::DeviceAttached(tick.A(i))) continue;
         tick.anyAttached = 1;
@@ -85,14 +96,7 @@ void CMainFrame::SelectionPass(TickState& tick) {
                 // Its computer is gone: the assignment is erased in the switch. A port
                 // that comes here is identified first, so that the kind nobody could
                 // publish while it was away is kept by the erase, which reads afresh.
-                if (tick.SwitchedHere(i)) {
-                    PortIdentity found;
-                    IdentifyPort(i, tick, found);
-                    PublishOtherKind(i, tick, found);
-                    record.kind = found.kind;
-                    record.pictureKey = found.pictureKey.view();
-                    record.deviceName = found.DisplayName().view();
-                }
+                if (tick.SwitchedHere(i)) IdentifyIntoRecord(i, record);
                 if (view) {
                     view->dragSlot = &slot;
                     view->ClearOwner();
@@ -137,12 +141,7 @@ void CMainFrame::SelectionPass(TickState& tick) {
 
         // Standing in the hub box, or found nowhere.
         if (tick.SwitchedHere(i)) {
-            PortIdentity found;
-            IdentifyPort(i, tick, found);
-            PublishOtherKind(i, tick, found);
-            record.kind = found.kind;
-            record.pictureKey = found.pictureKey.view();
-            record.deviceName = found.DisplayName().view();
+            const PortIdentity found = IdentifyIntoRecord(i, record);
             if (found.status == PortSwitchHub) record.statusCode = PortSwitchHub;
         }
         // An old computer outside 0..3 (none, or an owner the switch cannot name) is not connected.
