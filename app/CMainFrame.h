@@ -126,6 +126,7 @@ public:
     void RemoveFromSlots(const CPortRecord& port);
     std::int32_t IsShownInSlot(const CPortRecord& port);
     void ClearSlotsOfPort(std::int32_t portIndex);
+    void ShowUnassigned(std::int32_t portIndex);
     std::int32_t FindDevice(std::int32_t& index, std::int32_t& slot);
     void ClearSlot(CSlotRecord& slot);
     void ClearPort(CPortRecord& port);

@@ -32,6 +32,7 @@ void CMainFrame::AssignPortToPC(std::int32_t port, std::int32_t ownerBits) { Mod
 void CMainFrame::RemoveFromSlots(const CPortRecord& port) { Model().RemoveFromSlots(port); }
 std::int32_t CMainFrame::IsShownInSlot(const CPortRecord& port) { return Model().IsShownInSlot(port); }
 void CMainFrame::ClearSlotsOfPort(std::int32_t portIndex) { Model().ClearSlotsOfPort(portIndex); }
+void CMainFrame::ShowUnassigned(std::int32_t portIndex) { Model().ShowUnassigned(portIndex); }
 std::int32_t CMainFrame::FindDevice(std::int32_t& index, std::int32_t& slot) { return Model().FindDevice(index, slot); }
 void CMainFrame::ClearSlot(CSlotRecord& slot) { ModelOperations::ClearSlot(slot); }
 void CMainFrame::ClearPort(CPortRecord& port) { ModelOperations::ClearPort(port); }

@@ -15,11 +15,7 @@ void CSwitchApp::SyncPortState(zp::Handle controller) {
     const bool read = GetDEDOruFeatures(controller, &values) == 1;
     const std::uint32_t erased = read ? EraseOwnersGone(controller, values, 0x0F) : 0;
     for (std::int32_t i = 0; i < 4; ++i) {
-        if ((erased & (1u << i)) == 0) continue;
-        CPortRecord& record = document_->hubBox.ports[i];
-        mainFrame_->ClearSlotsOfPort(i);
-        record.state = 1;
-        if (!record.pictureKey.empty()) record.pictureKey.setAt(0, 'B');
+        if ((erased & (1u << i)) != 0) mainFrame_->ShowUnassigned(i);
     }
     const SwitchReading reading(values);
 

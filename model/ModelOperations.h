@@ -41,6 +41,9 @@ public:
     std::int32_t IsShownInSlot(const CPortRecord& port) const;
     // Empties every slot that shows the port.
     void ClearSlotsOfPort(std::int32_t portIndex);
+    // The port's device leaves every tile and stands unassigned in the hub box (its owner
+    // was erased), its picture without an R mark.
+    void ShowUnassigned(std::int32_t portIndex);
 
     // index in: a port index. Answers 0 with index = the hub port where it stands
     // unassigned, 1 with index = computer and slot = slot where it is shown, or 0 with

@@ -70,6 +70,14 @@ void ModelOperations::ClearSlotsOfPort(std::int32_t portIndex) {
     }
 }
 
+void ModelOperations::ShowUnassigned(std::int32_t portIndex) {
+    ClearSlotsOfPort(portIndex);
+    CPortRecord& record = doc_.hubBox.ports[portIndex];
+    record.state = 1;
+    if (!record.pictureKey.empty()) record.pictureKey.setAt(0, 'B');
+    repaint_.InvalidateRect(record.portRect);
+}
+
 std::int32_t ModelOperations::FindDevice(std::int32_t& index, std::int32_t& slot) const {
     const std::int32_t wanted = index;
     // Hub port i is examined before the slots of computer i, computer by computer.

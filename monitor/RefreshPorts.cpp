@@ -60,11 +60,7 @@ void CMainFrame::RefreshPortPlacement(zp::Handle controller, const HubFeatures& 
         placed.entries[4 + i].value = w.value;
         app.portOwner[i] = 0;
         app.portRedMark[i] = 0;
-        ClearSlotsOfPort(i);
-        CPortRecord& record = doc.hubBox.ports[i];
-        record.state = 1;
-        if (!record.pictureKey.empty()) record.pictureKey.setAt(0, 'B');
-        InvalidateRect(record.portRect);
+        ShowUnassigned(i);
     }
     app.PlaceSyncedPorts(placed);
 }
