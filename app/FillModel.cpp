@@ -50,6 +50,8 @@ void CSwitchApp::FillModel(zp::Handle controller, zp::Handle hub) {
     }
 
     connectedMask = SwitchReading(values).M();
+    // The start-up erase looks at every computer that is not connected.
+    passesMask = connectedMask;
     UpdateConnectedPCs(connectedMask, 1);
     FillModelPorts(controller, hub, values);
 }

@@ -22,6 +22,10 @@ struct SwitchAppState {
     zp::FixedString<256> windowClass;
     std::int32_t hubLevel = 0;          // 0 for the instance the user started
     std::int32_t connectedMask = 0;
+    // The mask the monitor's passes last acted on: a computer in it and missing from a
+    // newer reading went away since, even when a tick that stopped before its passes
+    // already took that reading as connectedMask.
+    std::int32_t passesMask = 0;
     PictureList pictureList;
 
     // Per-port shadows of the switch values.

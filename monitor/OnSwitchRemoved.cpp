@@ -42,6 +42,7 @@ void CMainFrame::OnSwitchRemoved() {
 
     ResetModel();
     app.connectedMask = 0;
+    app.passesMask = 0;
     maskChanged = 0;
     defaultPrinterPortActive = 0;
     claimCount = 0;

@@ -63,8 +63,6 @@ void CMainFrame::OnTimer(std::int32_t timerId) {
     // would erase in the switch the kinds, owners and marks all computers share: the
     // tick acts on nothing it did not read, and the next one reads again.
     if (!tick.Read()) return;
-    // Before the title step's refill, which records the mask too.
-    const std::int32_t maskBefore = app.connectedMask;
     NoticeDevicesHere(tick);
     const std::int32_t b = tick.b();
     CUSBDoc& doc = *document();
@@ -144,11 +142,13 @@ void CMainFrame::OnTimer(std::int32_t timerId) {
     // The probe: a switch that takes no write gets no passes this tick.
     if (SetDEDOruFeatures(controller, SwitchValues::ControlUsage(0), 0) == 0) return;
 
-    // A computer that went away since the last tick leaves its owner on a port pressed
-    // over before anybody followed: erased as at start-up, and the owner pass brings the
-    // device back to the hub box. An owner written for a computer already gone waits for
-    // a press, as it always did.
-    const std::uint32_t erased = app.EraseOwnersGone(controller, tick.values, maskBefore & ~tick.M() & 0x0F);
+    // A computer that went away since the passes last ran leaves its owner on a port
+    // pressed over before anybody followed: erased as at start-up, and the owner pass
+    // brings the device back to the hub box. An owner written for a computer already gone
+    // waits for a press, as it always did. Against the mask the passes last saw, not the
+    // last one read: a tick that stopped early has taken the new mask already.
+    const std::uint32_t erased = app.EraseOwnersGone(controller, tick.values, app.passesMask & ~tick.M() & 0x0F);
+    app.passesMask = tick.M();
     for (std::int32_t i = 0; i < 4; ++i) {
         if ((erased & (1u << i)) != 0) app.portOwner[i] = -1;
     }

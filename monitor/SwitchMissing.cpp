@@ -21,6 +21,7 @@ void CMainFrame::SwitchMissing() {
     setWindowTitle(QString::fromLocal8Bit(zp::res::LoadString(zp::res::kIdsAppName).c_str()));
     ResetModel();
     app.connectedMask = 0;
+    app.passesMask = 0;
     InvalidateAll();
 
     maskChanged = 0;
