@@ -101,6 +101,8 @@ public:
     bool ForgetPortDevice(std::int32_t port);
     void OwnerPass(TickState& tick);
     void SelectionPass(TickState& tick);
+    // Whether computer index pc is given a device that follows a press to it.
+    bool TakesFollowedDevice(std::int32_t pc) const;
     void MarkPass(TickState& tick);
     // Tells the desktop of devices that arrived on or left this computer since the last
     // tick; devicesHere holds what the last tick saw (-1 before the first).

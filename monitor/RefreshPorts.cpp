@@ -4,7 +4,6 @@
 #include "app/CSwitchApp.h"
 #include "hubctl/SwitchReading.h"
 #include "hubctl/ZellportHID.h"
-#include "model/CUSBDoc.h"
 #include "model/SwitchValues.h"
 #include "monitor/SwitchActions.h"
 
@@ -39,12 +38,11 @@ void CMainFrame::RefreshPortPlacement(zp::Handle controller, const HubFeatures& 
     // stands in the hub box, as at start-up. A write the switch refuses is tried again by
     // the next tick's resync.
     HubFeatures placed = values;
-    CUSBDoc& doc = *document();
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t target = SwitchValues::SelectedComputer(reading.A(i));
         const std::int32_t owner = SwitchValues::OwnerComputer(reading.D(i));
         if (!SwitchValues::DeviceAttached(reading.A(i)) || owner == 0 || target == 0 || owner == target) continue;
-        if (doc.pcs[target - 1].connected != 0) {
+        if (TakesFollowedDevice(target - 1)) {
             if (!zp::switching::WriteOwner(controller, values, i, target - 1, zp::switching::MarkOnGive::Keep).sent)
                 resyncRequested = 1;
             continue;

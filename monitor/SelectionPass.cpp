@@ -92,10 +92,11 @@ void CMainFrame::SelectionPass(TickState& tick) {
                 app.portPending[i] = sel;
                 continue;
             }
-            if (doc.pcs[p].connected == 0) {
-                // Its computer is gone: the assignment is erased in the switch. A port
-                // that comes here is identified first, so that the kind nobody could
-                // publish while it was away is kept by the erase, which reads afresh.
+            if (doc.pcs[p].connected == 0 || !TakesFollowedDevice(sel)) {
+                // Its computer is gone, or the one it is pressed to is not there to take
+                // it: the assignment is erased in the switch. A port that comes here is
+                // identified first, so that the kind nobody could publish while it was
+                // away is kept by the erase, which reads afresh.
                 if (tick.SwitchedHere(i)) IdentifyIntoRecord(i, record);
                 if (view) {
                     view->dragSlot = &slot;
@@ -147,7 +148,7 @@ void CMainFrame::SelectionPass(TickState& tick) {
         // An old computer outside 0..3 (none, or an owner the switch cannot name) is not connected.
         const std::int32_t old = app.portSelectedPC[i];
         const bool oldConnected = old >= 0 && old <= 3 && doc.pcs[old].connected != 0;
-        if (resyncPass != 0 || portsChanged != 0 || !(maskChanged != 0 && oldConnected)) {
+        if (resyncPass != 0 || portsChanged != 0 || !(maskChanged != 0 && oldConnected) || !TakesFollowedDevice(sel)) {
             app.portSelectedPC[i] = sel;
             app.portPending[i] = 0;
             const CPortRecord shown = record;

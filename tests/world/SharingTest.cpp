@@ -176,4 +176,53 @@ TEST_F(WorldTest, ADeviceSwitchedAwayFromAComputerThatIsNotConnectedReturnsToThe
     }
 }
 
+
+// A device that follows a press to a computer that is not connected is given to nobody,
+// whichever step follows it: the selection pass of a computer that sees the press, or
+// the resync of one that could not look meanwhile. Its owner is erased and it stands in
+// the hub box everywhere.
+struct FollowToAComputerAway {
+    const char* name;
+    std::uint32_t before;  // the mouse's value when the port is pressed
+    bool resync;           // computer 1 follows by a resync
+    bool goesAwayInTheSameTick;
+};
+
+class FollowedToAComputerAway : public WorldTest, public ::testing::WithParamInterface<FollowToAComputerAway> {};
+
+TEST_P(FollowedToAComputerAway, TheDeviceStandsUnassignedInTheHubBox) {
+    const FollowToAComputerAway& c = GetParam();
+    Start(1);
+    Start(2);
+    Plug("1", "mouse");
+    Tick();
+    WriteAs(2, DeviceUsage(0), static_cast<std::int32_t>(c.before));
+    Tick();
+    ASSERT_EQ(DeviceValue(0), c.before);
+    Cable(3, false);
+    if (!c.goesAwayInTheSameTick) Tick();
+    ASSERT_EQ(computer(1).doc().pcs[2].connected, c.goesAwayInTheSameTick ? 1 : 0);
+
+    SwitchPort("1", 3);
+    if (c.resync) computer(1).frame().resyncRequested = 1;
+    Tick({1});
+    EXPECT_EQ(DeviceValue(0), 0x02u) << "no owner for a computer that is not connected";
+    Tick();
+    EXPECT_EQ(DeviceValue(0), 0x02u);
+    EXPECT_EQ(SwitchedTo(0), 3);
+    for (int pc : {1, 2}) {
+        SCOPED_TRACE(pc);
+        EXPECT_FALSE(AnySlotShows(computer(pc), 0));
+        EXPECT_EQ(computer(pc).port(0).state, 1);
+        EXPECT_EQ(computer(pc).port(0).pictureKey, "BMouse");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FollowedToAComputerAway,
+    ::testing::Values(FollowToAComputerAway{"FromItsOwnersTileBySelectionPass", 0x22, false, false},
+                      FollowToAComputerAway{"FromItsOwnersTileByResync", 0x22, true, false},
+                      FollowToAComputerAway{"FromTheHubBoxAsTheComputerGoes", 0x02, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
