@@ -117,7 +117,8 @@ public:
     std::int32_t IdentifyNewDevice(std::int32_t port, TickState& tick);
     DeviceKind IdentifyKind(std::int32_t port, zp::FixedString<21>& key, zp::Handle hub);
     void RefreshPortDevices(zp::Handle controller, zp::Handle hub, const HubFeatures& values);
-    void RefreshPortPlacement(zp::Handle controller, const HubFeatures& values);
+    // values: the tick's, which take the owners the placement erases.
+    void RefreshPortPlacement(zp::Handle controller, HubFeatures& values);
 
     // Model-update operations; they act on the document and repaint through the view.
     void SetPortDevice(std::int32_t kind, std::int32_t port, std::string_view deviceName,

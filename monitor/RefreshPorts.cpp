@@ -12,7 +12,7 @@ void CMainFrame::RefreshPortDevices(zp::Handle controller, zp::Handle hub, const
     app_->FillModelPorts(controller, hub, values);
 }
 
-void CMainFrame::RefreshPortPlacement(zp::Handle controller, const HubFeatures& values) {
+void CMainFrame::RefreshPortPlacement(zp::Handle controller, HubFeatures& values) {
     if (app_ == nullptr || controller == nullptr) return;
     CSwitchApp& app = *app_;
     const SwitchReading reading(values);
@@ -36,8 +36,9 @@ void CMainFrame::RefreshPortPlacement(zp::Handle controller, const HubFeatures& 
     // it, or every other computer would keep it in the old owner's tile. Only a connected
     // computer is given it: for one that is not, the owner is erased and the device
     // stands in the hub box, as at start-up. A write the switch refuses is tried again by
-    // the next tick's resync.
-    HubFeatures placed = values;
+    // the next tick's resync. An erase is kept in values, which the tick's passes read
+    // next: with the old owner there, the owner pass would take it for a new one and put
+    // the device back in that computer's tile.
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t target = SwitchValues::SelectedComputer(reading.A(i));
         const std::int32_t owner = SwitchValues::OwnerComputer(reading.D(i));
@@ -55,10 +56,10 @@ void CMainFrame::RefreshPortPlacement(zp::Handle controller, const HubFeatures& 
         // The refill ran before the owner was erased: the next resync fills from the
         // value without it, so the default printer is chosen or withdrawn afresh.
         resyncRequested = 1;
-        placed.entries[4 + i].value = w.value;
+        values.entries[4 + i].value = w.value;
         app.portOwner[i] = 0;
         app.portRedMark[i] = 0;
         ShowUnassigned(i);
     }
-    app.PlaceSyncedPorts(placed);
+    app.PlaceSyncedPorts(values);
 }

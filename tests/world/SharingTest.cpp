@@ -203,19 +203,25 @@ TEST_P(FollowedToAComputerAway, TheDeviceStandsUnassignedInTheHubBox) {
     if (!c.goesAwayInTheSameTick) Tick();
     ASSERT_EQ(computer(1).doc().pcs[2].connected, c.goesAwayInTheSameTick ? 1 : 0);
 
+    const auto unassigned = [&](std::initializer_list<int> pcs) {
+        EXPECT_EQ(DeviceValue(0), 0x02u) << "no owner for a computer that is not connected";
+        for (int pc : pcs) {
+            SCOPED_TRACE(pc);
+            EXPECT_FALSE(AnySlotShows(computer(pc), 0));
+            EXPECT_EQ(computer(pc).port(0).state, 1);
+            EXPECT_EQ(computer(pc).port(0).pictureKey, "BMouse");
+        }
+    };
     SwitchPort("1", 3);
     if (c.resync) computer(1).frame().resyncRequested = 1;
     Tick({1});
-    EXPECT_EQ(DeviceValue(0), 0x02u) << "no owner for a computer that is not connected";
-    Tick();
-    EXPECT_EQ(DeviceValue(0), 0x02u);
-    EXPECT_EQ(SwitchedTo(0), 3);
-    for (int pc : {1, 2}) {
-        SCOPED_TRACE(pc);
-        EXPECT_FALSE(AnySlotShows(computer(pc), 0));
-        EXPECT_EQ(computer(pc).port(0).state, 1);
-        EXPECT_EQ(computer(pc).port(0).pictureKey, "BMouse");
+    {
+        SCOPED_TRACE("the tick that follows");
+        unassigned({1});
     }
+    Tick();
+    unassigned({1, 2});
+    EXPECT_EQ(SwitchedTo(0), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
