@@ -177,6 +177,27 @@ TEST_F(WorldTest, ADeviceSwitchedAwayFromAComputerThatIsNotConnectedReturnsToThe
 }
 
 
+
+// A program started while a device on its own port still names an owner that is gone
+// erases the owner and shows the device unassigned from the start. With its port number
+// given on the command line no title step refills the model, so nothing later would take
+// the device out of the gone computer's tile.
+TEST_F(WorldTest, AProgramStartedBesideAnOwnerThatIsGoneShowsItsDeviceUnassigned) {
+    Plug("1", "mouse");  // switched to computer 1
+    SetDeviceValue(0, 0x62);
+    Cable(3, false);
+    WorldComputer& c = Start(1, {"0", "1"});
+    ASSERT_EQ(c.frame().refreshTitle, 0);
+    for (int tick = 0; tick < 3; ++tick) {
+        SCOPED_TRACE(tick);
+        EXPECT_EQ(DeviceValue(0), 0x02u);
+        EXPECT_FALSE(AnySlotShows(c, 0));
+        EXPECT_EQ(c.port(0).state, 1);
+        EXPECT_EQ(c.port(0).pictureKey, "BMouse");
+        Tick();
+    }
+}
+
 // A device that follows a press to a computer that is not connected is given to nobody,
 // whichever step follows it: the selection pass of a computer that sees the press, or
 // the resync of one that could not look meanwhile. Its owner is erased and it stands in
