@@ -36,10 +36,12 @@ using soak::Op;
 constexpr std::uint64_t kDefaultSeed = 20261219;
 constexpr std::uint64_t kShortRunTicks = 2000;
 constexpr int kEventsPerRun = 250;
-// Long enough for a monitor parked by failed opens to be woken (every five rounds, as its
-// wake timer would) and to tick once after: a convergence the program bounds by its wake
-// is not judged before the bound.
-constexpr int kQuietTicks = 6;
+// Long enough for a monitor parked by failed opens to be woken, to tick once after, and
+// for the others to tick once more and read what that tick published: a convergence the
+// program bounds by its wake is not judged before the bound. Within a round the computers
+// tick in order, so a kind a woken computer publishes reaches one that ticked before it
+// only in the next round.
+const int kQuietTicks = soak::RoundsPerWake() + 2;
 constexpr int kShrinkBudget = 400;
 // What the random runs draw from by default: the kinds of event that every computer
 // follows to agreement today; the others join as the program learns to converge on them.

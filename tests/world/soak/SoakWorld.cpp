@@ -27,9 +27,6 @@ QPoint Centre(const Rect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.
 
 std::string Port(int port) { return std::to_string(port); }
 
-// The monitor's wake timer runs out after this many rounds of ticks.
-constexpr std::uint64_t kRoundsPerWake = CMainFrame::kMonitorWakeMs / CMainFrame::kMonitorTimerPeriodMs;
-
 // A job prints until the soak says the jobs are done, so that the clock plays no part.
 constexpr std::int64_t kPrintForever = std::int64_t{1} << 50;
 
@@ -208,7 +205,7 @@ std::string SoakWorld::Apply(const Event& e) {
         }
         // A round is one timer period: a monitor that parked itself wakes when its
         // single-shot wake timer would.
-        if (failure.empty() && ++rounds_ % kRoundsPerWake == 0) failure = Wake();
+        if (failure.empty() && ++rounds_ % static_cast<std::uint64_t>(RoundsPerWake()) == 0) failure = Wake();
         break;
     case Op::Drag:
     case Op::RMark:
@@ -301,6 +298,8 @@ std::string SoakWorld::Describe() const {
     }
     return text;
 }
+
+int RoundsPerWake() { return CMainFrame::kMonitorWakeMs / CMainFrame::kMonitorTimerPeriodMs; }
 
 Outcome Run(const std::vector<Event>& events, int quietTicks, bool trace) {
     SoakWorld world;

@@ -72,6 +72,10 @@ struct Outcome {
     int step = -1;        // the event that failed; the list's length for the settling
 };
 
+// A monitor parked by failed opens is woken after this many rounds of ticks, as its wake
+// timer would run out.
+int RoundsPerWake();
+
 // A fresh world, the events one after the other, then the settling. With trace, each
 // event is printed with what the world looks like after it.
 Outcome Run(const std::vector<Event>& events, int quietTicks, bool trace = false);
