@@ -1,6 +1,6 @@
-// Tells the spooler thread when one of the spooler's settings files changed (a user's
-// default printer, the server a client talks to), without looking at them in between:
-// inotify on the folders that hold them. A folder that does not exist yet is waited for
+// Tells the spooler thread when one of the files it cares about changed (a user's
+// default printer, the server a client talks to, that server's socket), without looking
+// at them in between: inotify on the folders that hold them. A folder that does not exist yet is waited for
 // in its parent, and watched from when it appears.
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "monitor/SpoolerWorker.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,12 +20,25 @@ constexpr int kNoticesPerCycle = 16;
 
 bool IsNewerFamily(std::int32_t family) { return family == 30 || family == 40; }
 
+bool IsSocket(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// The server's local socket, watched in its folder; nothing for a server elsewhere.
+std::unique_ptr<SpoolerSettingsWatch> WatchServerSocket(const std::string& socket) {
+    return std::make_unique<SpoolerSettingsWatch>(socket.empty() ? std::vector<std::string>{}
+                                                                 : std::vector<std::string>{socket});
+}
+
 }  // namespace
 
 void SpoolerWorker::Run() {
     ProcessWords& words = owner_.words_;
     spooler_.AbandonCallsWhen(&owner_.stopping_);
     SpoolerSettingsWatch settings(spooler_.SettingsFiles());
+    std::string socket = spooler_.ServerSocket();
+    std::unique_ptr<SpoolerSettingsWatch> server = WatchServerSocket(socket);
     while (!owner_.stopping_ && words.appClosing == 0) {
         SpoolerThread::Taken taken = owner_.Take();
         if (taken.makeDefault) pendingDefault_ = std::move(taken.makeDefault);
@@ -50,8 +64,11 @@ void SpoolerWorker::Run() {
 
         // The watch's own descriptor, where it has one, says when the spooler has news.
         const int ready = follow && watch_ ? watch_->ReadyDescriptor() : -1;
-        pollfd fds[3] = {{owner_.wakeFd_, POLLIN, 0}, {settings.fd(), POLLIN, 0}, {ready, POLLIN, 0}};
-        if (::poll(fds, 3, WaitMs(follow)) < 0) continue;
+        pollfd fds[4] = {{owner_.wakeFd_, POLLIN, 0},
+                         {settings.fd(), POLLIN, 0},
+                         {ready, POLLIN, 0},
+                         {server->fd(), POLLIN, 0}};
+        if (::poll(fds, 4, WaitMs(follow)) < 0) continue;
         if (fds[0].revents & POLLIN) {
             std::uint64_t count = 0;
             [[maybe_unused]] const ssize_t ignored = ::read(owner_.wakeFd_, &count, sizeof count);
@@ -59,6 +76,18 @@ void SpoolerWorker::Run() {
         if ((fds[1].revents & POLLIN) && settings.TakeChange()) {
             spooler_.SettingsChanged();
             defaultDirty_ = true;
+            // The settings may name another server.
+            if (std::string now = spooler_.ServerSocket(); now != socket) {
+                socket = std::move(now);
+                server = WatchServerSocket(socket);
+            }
+        }
+        // A server that comes (its socket made) is tried at once, and soon again if it
+        // was not answering yet, rather than after the rest a missing one earned. Looked
+        // at after the watch has caught up, so a socket made meanwhile is not missed.
+        if ((fds[3].revents & POLLIN) && server->TakeChange() && IsSocket(socket)) {
+            restUntil_ = Clock::now();
+            rest_ = SpoolerThread::kFirstRest;
         }
     }
     // The subscription is cancelled without the flag, so that it is not abandoned

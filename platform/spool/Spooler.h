@@ -108,6 +108,10 @@ public:
     // by the caller; SettingsChanged is called when one of them changed.
     virtual std::vector<std::string> SettingsFiles() { return {}; }
     virtual void SettingsChanged() {}
+    // The local socket the spooler's server is reached through, as the settings name it
+    // now: where the server was not reachable, its socket appearing is the moment to try
+    // again. Empty for a server over the network, or none.
+    virtual std::string ServerSocket() { return {}; }
     // While the flag is set, the calling thread's calls give up at their next wait.
     virtual void AbandonCallsWhen(const std::atomic<bool>* flag) { (void)flag; }
     // The calling thread's calls from now on end within this time all together (the

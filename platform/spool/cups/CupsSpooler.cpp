@@ -67,4 +67,6 @@ void CupsSpooler::AnnounceSettingsChange(const std::string&) {}
 
 std::vector<std::string> CupsSpooler::SettingsFiles() { return ClientSettingsFiles(); }
 
+std::string CupsSpooler::ServerSocket() { return ServerSocketPath(); }
+
 }  // namespace zp::spool::cups

@@ -31,6 +31,7 @@ public:
     std::vector<std::string> SettingsFiles() override;
     // client.conf may name another server: the kept connection goes.
     void SettingsChanged() override { http_->Drop(); }
+    std::string ServerSocket() override;
     void AbandonCallsWhen(const std::atomic<bool>* flag) override { AbandonRequestsWhen(flag); }
     void EndCallsWithin(std::chrono::milliseconds limit) override {
         EndRequestsBy(std::chrono::steady_clock::now() + limit);

@@ -47,13 +47,20 @@ std::vector<std::string> ReadLines(const std::string& path) {
     return lines;
 }
 
-// "Default NAME[/instance] options": NAME, when the line is a default line.
-bool IsLineOf(const std::string& line, const char* keyword, std::string& name) {
+// "KEYWORD VALUE ...": VALUE, when the line starts with the keyword.
+bool ValueOf(const std::string& line, const char* keyword, std::string& value) {
     const std::size_t n = std::strlen(keyword);
     if (line.size() <= n || strncasecmp(line.c_str(), keyword, n) != 0 || (line[n] != ' ' && line[n] != '\t'))
         return false;
     std::istringstream words(line.substr(n));
-    words >> name;
+    value.clear();
+    words >> value;
+    return !value.empty();
+}
+
+// "Default NAME[/instance] options": NAME, when the line is a default line.
+bool IsLineOf(const std::string& line, const char* keyword, std::string& name) {
+    if (!ValueOf(line, keyword, name)) return false;
     name = name.substr(0, name.find('/'));
     return !name.empty();
 }
@@ -108,6 +115,24 @@ bool WriteUserDefault(const std::string& name) {
         return false;
     }
     return true;
+}
+
+std::string ServerSocketPath() {
+    // libcups' own default where nothing names a server (a distribution's build).
+    std::string server = "/run/cups/cups.sock";
+    if (const char* named = std::getenv("CUPS_SERVER"); named && *named) {
+        server = named;
+    } else {
+        std::vector<std::string> files = {ServerRoot() + "/client.conf"};
+        if (const std::string user = UserFolder(); !user.empty()) files.push_back(user + "/client.conf");
+        // Read in libcups' order: a later ServerName wins.
+        for (const std::string& file : files)
+            for (const std::string& line : ReadLines(file)) {
+                std::string value;
+                if (ValueOf(line, "ServerName", value)) server = value;
+            }
+    }
+    return server.front() == '/' ? server : std::string();
 }
 
 std::vector<std::string> ClientSettingsFiles() {

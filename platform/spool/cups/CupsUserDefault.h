@@ -18,4 +18,9 @@ bool WriteUserDefault(const std::string& name);
 // The files whose change may change the default printer or the server itself.
 std::vector<std::string> ClientSettingsFiles();
 
+// The local socket of the server libcups talks to, chosen as libcups chooses: CUPS_SERVER,
+// else the ServerName of the user's client.conf, else the server root's, else its own
+// default socket. Empty when the server so named is reached over the network.
+std::string ServerSocketPath();
+
 }  // namespace zp::spool::cups

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "app/SimAppFixture.h"
@@ -17,13 +18,59 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The program's spooler as it is, telling when its calls did not reach the server: the
+// spooler thread's tries in vain, one a rest.
+class TriesSeen final : public zp::spool::Spooler {
+public:
+    explicit TriesSeen(zp::spool::Spooler& spooler) : spooler_(spooler) {}
+    bool GetDefaultPrinterName(std::string& name) override { return spooler_.GetDefaultPrinterName(name); }
+    bool SetDefaultPrinterName(const std::string& name) override { return spooler_.SetDefaultPrinterName(name); }
+    bool EnumPrinters(zp::spool::EnumScope scope, std::vector<zp::spool::PrinterInfo>& printers) override {
+        return spooler_.EnumPrinters(scope, printers);
+    }
+    std::unique_ptr<zp::spool::Printer> OpenPrinter(const std::string& name, zp::spool::Access access) override {
+        return spooler_.OpenPrinter(name, access);
+    }
+    void AnnounceSettingsChange(const std::string& section) override { spooler_.AnnounceSettingsChange(section); }
+    bool Reachable() override {
+        const bool reached = spooler_.Reachable();
+        if (!reached) {
+            std::lock_guard guard(lock_);
+            ++failed_;
+            lastFailure_ = std::chrono::steady_clock::now();
+        }
+        return reached;
+    }
+    std::vector<std::string> SettingsFiles() override { return spooler_.SettingsFiles(); }
+    void SettingsChanged() override { spooler_.SettingsChanged(); }
+    std::string ServerSocket() override { return spooler_.ServerSocket(); }
+    void AbandonCallsWhen(const std::atomic<bool>* flag) override { spooler_.AbandonCallsWhen(flag); }
+    void EndCallsWithin(std::chrono::milliseconds limit) override { spooler_.EndCallsWithin(limit); }
+
+    int failed() const {
+        std::lock_guard guard(lock_);
+        return failed_;
+    }
+    std::chrono::steady_clock::time_point lastFailure() const {
+        std::lock_guard guard(lock_);
+        return lastFailure_;
+    }
+
+private:
+    zp::spool::Spooler& spooler_;
+    mutable std::mutex lock_;
+    int failed_ = 0;
+    std::chrono::steady_clock::time_point lastFailure_{};
+};
+
 class CupsProgram : public WithPrivateCupsQueues<SimAppFixture> {
 protected:
-    // Computer 1 of the simulated world, printing through the test's scheduler.
-    CSwitchApp& Start() {
+    // Computer 1 of the simulated world, printing through the test's scheduler (by
+    // default through the program's own CUPS spooler).
+    CSwitchApp& Start(zp::spool::Spooler* through = nullptr) {
         auto a = std::make_unique<CSwitchApp>();
         a->backends = Computer(1).backends();
-        a->backends.spooler = &programSpooler;
+        a->backends.spooler = through ? through : &programSpooler;
         a->instanceScope = "sim:" + world.path() + ":1";
         Record(*a);
         app = std::move(a);
@@ -260,6 +307,40 @@ TEST_F(CupsProgram, ResumingBringsAStoppedDefaultQueueBackAndItsJobPrints) {
     a.mainFrame()->ResumeDefaultPrinterEnum();
     ASSERT_TRUE(Settle());
     EXPECT_FALSE(Queue("Bravo_InkJet_200").attributes & zp::spool::kAttributeWorkOffline);
+}
+
+// With no server the thread rests longer after each try in vain; the server's socket
+// appearing ends the rest, and the default queue is followed at once.
+TEST_F(CupsProgram, AServerThatComesIsTriedAtOnceRatherThanAfterTheRest) {
+    ASSERT_TRUE(spooler.SetDefaultPrinterName("Acme_LaserJet_1000"));
+    cupsd.Stop();
+    TriesSeen tries(programSpooler);
+    CSwitchApp& a = Start(&tries);
+    ASSERT_TRUE(started);
+    a.words().watcherEnabled = 1;
+    {
+        auto scope = a.EnterBackends();
+        a.mainFrame()->StartPrintWatcher();
+    }
+    const auto within = [](std::chrono::milliseconds limit, const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!condition() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+        return condition();
+    };
+    // Four tries in vain (at 0, 1, 3 and 7 s): the next would wait 8 s more.
+    constexpr int kTries = 4;
+    ASSERT_TRUE(within(20s, [&] { return tries.failed() >= kTries; }));
+    ASSERT_EQ(tries.failed(), kTries);
+    const auto restEnds = tries.lastFailure() + SpoolerThread::kFirstRest * (1 << (kTries - 1));
+    EXPECT_FALSE(a.spoolerThread().DefaultQueue());
+
+    std::string why;
+    ASSERT_TRUE(cupsd.Restart(why)) << why;
+    ASSERT_TRUE(within(20s, [&] { return a.spoolerThread().DefaultQueue().has_value(); }));
+    const auto early = std::chrono::duration_cast<std::chrono::milliseconds>(restEnds - std::chrono::steady_clock::now());
+    EXPECT_GT(early.count(), 0) << "followed only when the rest was over";
+    EXPECT_EQ(a.spoolerThread().DefaultQueue()->name, "Acme_LaserJet_1000");
+    EXPECT_EQ(tries.failed(), kTries);
 }
 
 }  // namespace

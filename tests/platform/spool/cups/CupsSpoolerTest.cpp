@@ -7,12 +7,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "platform/spool/cups/CupsChangeWatch.h"
 #include "platform/spool/cups/CupsIpp.h"
 #include "platform/spool/cups/CupsPrinterRecord.h"
 #include "platform/spool/cups/CupsSpooler.h"
+#include "platform/spool/cups/CupsUserDefault.h"
 #include "tests/platform/spool/cups/CupsFixture.h"
 
 namespace zp::spool::cups {
@@ -56,6 +58,60 @@ TEST(CupsPortText, TheSchemeAloneInCapitals) {
     EXPECT_EQ(PortText("no scheme"), "");
     EXPECT_EQ(PortText(":usb"), "");
     EXPECT_EQ(PortText(""), "");
+}
+
+// The socket whose appearing is worth a try: the server libcups would talk to, where it
+// is a local one.
+TEST(CupsServerSocket, TheServerLibcupsWouldChooseWhereItIsALocalSocket) {
+    struct Case {
+        const char* environment;  // CUPS_SERVER; null: unset
+        const char* serverRoots;  // the server root's client.conf
+        const char* users;        // the user's client.conf
+        const char* socket;
+    };
+    const Case cases[] = {
+        {"/x/cups.sock", "ServerName /a.sock\n", "ServerName /b.sock\n", "/x/cups.sock"},
+        {"printhost:631", "ServerName /a.sock\n", nullptr, ""},
+        {nullptr, "ServerName /a.sock\n", "ServerName /b.sock\n", "/b.sock"},
+        {nullptr, "ServerName /a.sock\n", "# ServerName /b.sock\nEncryption Never\n", "/a.sock"},
+        {nullptr, nullptr, "servername\t/c.sock\n", "/c.sock"},
+        {nullptr, "ServerName /a.sock\n", "ServerName printhost\n", ""},
+        {nullptr, nullptr, nullptr, "/run/cups/cups.sock"},
+    };
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/zpsocket.XXXXXX";
+    ASSERT_TRUE(::mkdtemp(pattern));
+    const fs::path folder(pattern);
+    const auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> before[] = {saved("CUPS_SERVER"), saved("CUPS_SERVERROOT"), saved("HOME")};
+    ::setenv("CUPS_SERVERROOT", (folder / "etc").c_str(), 1);
+    ::setenv("HOME", (folder / "home").c_str(), 1);
+    for (const Case& c : cases) {
+        fs::remove_all(folder / "etc");
+        fs::remove_all(folder / "home");
+        fs::create_directories(folder / "etc");
+        fs::create_directories(folder / "home/.cups");
+        if (c.serverRoots) std::ofstream(folder / "etc/client.conf") << c.serverRoots;
+        if (c.users) std::ofstream(folder / "home/.cups/client.conf") << c.users;
+        if (c.environment)
+            ::setenv("CUPS_SERVER", c.environment, 1);
+        else
+            ::unsetenv("CUPS_SERVER");
+        EXPECT_EQ(ServerSocketPath(), c.socket) << (c.environment ? c.environment : "no CUPS_SERVER") << ", "
+                                                << (c.serverRoots ? c.serverRoots : "-") << ", "
+                                                << (c.users ? c.users : "-");
+    }
+    const char* names[] = {"CUPS_SERVER", "CUPS_SERVERROOT", "HOME"};
+    for (int i = 0; i < 3; ++i) {
+        if (before[i])
+            ::setenv(names[i], before[i]->c_str(), 1);
+        else
+            ::unsetenv(names[i]);
+    }
+    fs::remove_all(folder);
 }
 
 TEST_F(CupsFixture, LocalPrintersWithDriverPortStateAndJobs) {

@@ -176,13 +176,23 @@ bool PrivateCupsd::Start(std::string& why) {
     // libcups keeps the server it found first for each thread.
     cupsSetServer(nullptr);
 
-    const std::string conf = root_ + "/etc/cupsd.conf";
-    const std::string files = root_ + "/etc/cups-files.conf";
     // This process and what it starts use the test's system bus, where there is one.
     if (StartSystemBus())
         ::setenv("DBUS_SYSTEM_BUS_ADDRESS", BusAddress().c_str(), 1);
     else
         ::setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + root_ + "/run/no-system-bus").c_str(), 1);
+    return Launch(why);
+}
+
+bool PrivateCupsd::Restart(std::string& why) {
+    if (root_.empty()) return why = "never started", false;
+    // The environment stays as Start set it: threads of the test may be reading it.
+    return Launch(why);
+}
+
+bool PrivateCupsd::Launch(std::string& why) {
+    const std::string conf = root_ + "/etc/cupsd.conf";
+    const std::string files = root_ + "/etc/cups-files.conf";
     // The scheduler itself stays off every bus; only its notifiers are given one.
     const std::string bus = "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + root_ + "/run/no-system-bus";
     pid_ = StartChild({kCupsd, "-f", "-c", conf, "-s", files}, root_ + "/log/cupsd.out", bus);

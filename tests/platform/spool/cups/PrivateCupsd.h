@@ -27,6 +27,9 @@ public:
     // Starts the scheduler; false with the reason when it cannot run here.
     bool Start(std::string& why);
     void Stop();
+    // After Stop: the scheduler again on the same folder, socket and queues (without a
+    // system bus).
+    bool Restart(std::string& why);
 
     // A queue with a PPD whose nickname is "maker model", enabled and accepting.
     bool AddQueue(const std::string& name, const std::string& deviceUri, const std::string& maker,
@@ -60,6 +63,8 @@ public:
 
 private:
     bool WriteFiles(std::string& why);
+    // The scheduler on the files written, answering on its socket.
+    bool Launch(std::string& why);
     bool WaitUntilAnswering();
     bool StartSystemBus();
     // A child that dies with this process, its output in out; environment: one more
