@@ -111,6 +111,11 @@ std::string WrongPicture(int pc, const CSwitchApp& app, const World& world) {
     for (int i = 0; i < 4; ++i) {
         if (world.switches[0].ports[i].attached() && world.switches[0].ports[i].deviceValue == KindDefaultPrinter) defaultPort = i;
     }
+    // The printer followed as the default, whose port a waiting job claims, is the one the
+    // switch holds.
+    const int followed = frame.defaultPrinterPortActive != 0 ? frame.defaultPrinterPort : -1;
+    if (followed != defaultPort)
+        return who + "follows " + (followed < 0 ? std::string("no printer") : PortName(followed)) + " as the default printer";
     for (int i = 0; i < 4; ++i) {
         const zp::sim::DownstreamPort& sp = world.switches[0].ports[i];
         const CPortRecord& port = doc.hubBox.ports[i];
