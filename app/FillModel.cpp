@@ -128,10 +128,11 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
 
         // Not seen here: what the switch says about the port is all there is.
         if (!SwitchValues::DeviceAttached(a)) {
-            frame.SetPortDevice(0, i, {}, {}, 0, 0);
-            // A kind the switch still holds for the empty port is then a change the
-            // presence pass clears.
-            portKind[i] = 0;
+            // The device went, and its tiles and default marks go with it now: left to
+            // the presence pass, they stayed for good when a device came back before that
+            // pass ran (a refused probe ends the tick first), as the newcomer found no
+            // kind to differ from. A kind the switch still holds is that pass's to clear.
+            printerWent = frame.ForgetPortDevice(i) || printerWent;
             continue;
         }
         const std::int32_t published = SwitchValues::KindBits(d);

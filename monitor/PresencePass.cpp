@@ -88,7 +88,7 @@ bool CMainFrame::ForgetPortDevice(std::int32_t i) {
     CSwitchApp& app = *app_;
     CPortRecord& record = document()->hubBox.ports[i];
     bool printerWent = false;
-    // A refill that found the port empty may have cleared the kind and left the mark.
+    // A mark goes whatever kind the record holds.
     if (IsPrinterKind(record.kind) || record.defaultPrinter != 0) {
         record.defaultPrinter = 0;
         if (CUSBView* view = activeView()) view->HideDeviceTip();
