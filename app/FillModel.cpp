@@ -103,16 +103,19 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
             // did not look): what the old one showed goes with it, a default printer's
             // marks too.
             if (::IsAnotherDevice(kind, portKind[i])) printerWent = frame.ForgetPortDevice(i) || printerWent;
+            // A value the switch holds for another device keeps no owner or R mark for
+            // this one, which stands unassigned as a newly plugged device does.
+            const std::int32_t value = SwitchValues::KindBits(d) | ::BitsKeptBeside(kind, d);
 
-            if (SwitchValues::OwnerBits(d) == 0) {
+            if (SwitchValues::OwnerBits(value) == 0) {
                 frame.SetPortDevice(kind, i, displayName, key, 1, s);
             } else {
-                if (SwitchValues::HasRedMark(d)) key.setAt(0, 'R');
+                if (SwitchValues::HasRedMark(value)) key.setAt(0, 'R');
                 frame.SetPortDevice(kind, i, displayName, key, 2, s);
-                frame.AssignPortToPC(i, SwitchValues::OwnerBits(d));
+                frame.AssignPortToPC(i, SwitchValues::OwnerBits(value));
             }
 
-            if (kind == KindPrinter && d == SwitchValues::kDefaultPrinterValue) {
+            if (kind == KindPrinter && value == SwitchValues::kDefaultPrinterValue) {
                 frame.defaultPrinterPortActive = 1;
                 words_.watcherEnabled = 1;
                 if (CUSBView* view = activeView()) view->SetSystemDefaultPrinter(doc.hubBox.ports[i].deviceName);
@@ -122,7 +125,7 @@ void CSwitchApp::FillModelPorts(zp::Handle controller, zp::Handle hub, const Hub
                 frame.MarkDefaultPrinter(i);
             }
             portKind[i] = kind;
-            SetDEDOruFeatures(controller, SwitchValues::DeviceUsage(i), SwitchValues::WithKind(d, kind));
+            SetDEDOruFeatures(controller, SwitchValues::DeviceUsage(i), SwitchValues::WithKind(value, kind));
             continue;
         }
 

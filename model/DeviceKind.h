@@ -78,6 +78,13 @@ constexpr bool IsAnotherDevice(std::int32_t found, std::int32_t known) {
     return found != known && !(printer(found) && printer(known));
 }
 
+// The owner and R-mark bits of device value d that a device classified as found keeps
+// when its kind is written: none when d was written for another device (one swapped out
+// while nobody who sees the port looked), so the new one comes unassigned.
+constexpr std::int32_t BitsKeptBeside(std::int32_t found, std::int32_t d) {
+    return IsAnotherDevice(found, d & 0x0F) ? 0 : d & 0xF0;
+}
+
 // The kind's facts, or none outside the table.
 constexpr const KindFacts* FindKind(std::int32_t code) { return IsKnownKind(code) ? &kKinds[code] : nullptr; }
 

@@ -22,7 +22,7 @@ std::int32_t CMainFrame::IdentifyNewDevice(std::int32_t port, TickState& tick) {
     if (found.status == PortNoDevice) return 0;
 
     CPortRecord& record = document()->hubBox.ports[port];
-    const std::int32_t hi = tick.D(port) & 0xF0;
+    const std::int32_t hi = ::BitsKeptBeside(found.kind, tick.D(port));
     // A kind the switch did not take is published again: the next tick looks at the port anew.
     const auto Publish = [&](std::int32_t value) {
         if (!tick.WriteD(port, value)) app.portPresent[port] = -1;

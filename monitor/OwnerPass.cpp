@@ -41,6 +41,12 @@ void CMainFrame::OwnerPass(TickState& tick) {
                 PortIdentity found;
                 if (!IdentifyPort(i, tick, found, &keepOwner)) continue;
                 PublishOtherKind(i, tick, found);
+                // The owner went with the device swapped out: the next tick shows the new
+                // one unassigned.
+                if (SwitchValues::OwnerBits(tick.D(i)) == 0) {
+                    app.portOwner[i] = -1;
+                    continue;
+                }
                 key = found.pictureKey;
                 if (SwitchValues::HasRedMark(tick.D(i))) key.setAt(0, 'R');
                 name = found.DisplayName();

@@ -20,5 +20,5 @@ void CMainFrame::PublishOtherKind(std::int32_t port, TickState& tick, const Port
             app_->portPresent[port] = -1;
         return;
     }
-    if (tick.WriteD(port, found.kind | (tick.D(port) & 0xF0))) app_->portKind[port] = found.kind;
+    if (tick.WriteD(port, found.kind | ::BitsKeptBeside(found.kind, tick.D(port)))) app_->portKind[port] = found.kind;
 }

@@ -198,6 +198,34 @@ TEST_F(WorldTest, AProgramStartedBesideAnOwnerThatIsGoneShowsItsDeviceUnassigned
     }
 }
 
+
+// Computer 1 gives the camera to computer 3, and before computer 3 looks the camera is
+// swapped for an ethernet adapter: the owner was given to the camera, and the adapter
+// comes unassigned, in the hub box from computer 3's first look on.
+TEST_F(WorldTest, ADeviceSwappedUnderAnOwnerJustGivenComesUnassigned) {
+    Start(1);
+    Start(3);
+    Plug("2", "camera");
+    Tick();
+    ASSERT_EQ(DeviceValue(1), 0x08u);
+    WriteAs(1, AssignUsage(1), 3);
+    WriteAs(1, DeviceUsage(1), 0x68);
+    Unplug("2");
+    Plug("2", "ethernet");
+    Tick({3});
+    EXPECT_EQ(DeviceValue(1), 0x0Au);
+    EXPECT_FALSE(AnySlotShows(computer(3), 1));
+    EXPECT_EQ(computer(3).port(1).state, 1);
+    Tick();
+    for (int pc : {1, 3}) {
+        SCOPED_TRACE(pc);
+        EXPECT_EQ(DeviceValue(1), 0x0Au);
+        EXPECT_FALSE(AnySlotShows(computer(pc), 1));
+        EXPECT_EQ(computer(pc).port(1).state, 1);
+        EXPECT_EQ(computer(pc).port(1).kind, 10);
+    }
+}
+
 // A device that follows a press to a computer that is not connected is given to nobody,
 // whichever step follows it: the selection pass of a computer that sees the press, or
 // the resync of one that could not look meanwhile. Its owner is erased and it stands in

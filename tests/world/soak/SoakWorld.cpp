@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/CSwitchApp.h"
 #include "model/CUSBDoc.h"
+#include "model/DeviceKind.h"
 #include "monitor/WindowMessages.h"
 #include "platform/Handle.h"
 #include "platform/ui/MessageBox.h"
@@ -119,6 +120,18 @@ std::string SoakWorld::CheckStep(const std::string& step, std::size_t handlesBef
         if ((before[i] & 0x0F) != 0 && (now & 0x0F) == 0 && !unplugged_[i]) {
             return step + ": port " + std::to_string(i + 1) + " lost its kind (" + std::to_string(before[i]) + " -> " +
                    std::to_string(now) + ") while its device stayed; " + SwitchText(w);
+        }
+        // A device swapped for one of another kind is a new device: the owner given to
+        // the old one does not pass to it (a generic kind tells nothing, and a printer
+        // made the default is the same printer).
+        const std::uint32_t was = before[i] & 0x0F;
+        const std::uint32_t is = now & 0x0F;
+        const auto printer = [](std::uint32_t k) { return k == KindPrinter || k == KindDefaultPrinter; };
+        const bool anotherKind = was != 0 && is != 0 && was != KindGeneric && is != KindGeneric && was != is &&
+                                 !(printer(was) && printer(is));
+        if (unplugged_[i] && anotherKind && (now & 0xE0) != 0 && (now & 0xE0) == (before[i] & 0xE0)) {
+            return step + ": port " + std::to_string(i + 1) + " gave the old device's owner to the one swapped in (" +
+                   std::to_string(before[i]) + " -> " + std::to_string(now) + "); " + SwitchText(w);
         }
         // A kind written anew belongs to the device that is there now.
         if ((before[i] & 0x0F) == 0 && (now & 0x0F) != 0) unplugged_[i] = false;
