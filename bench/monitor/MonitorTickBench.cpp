@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "BenchSwitch.h"
@@ -44,24 +46,51 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Ticks a started instance until its picture is settled, then measures single ticks.
-void MeasureTicks(benchmark::State& state, CSwitchApp& app, const std::function<long()>& reports) {
+// Memory larger than the processor's caches, written through before a cold tick: the
+// program's tick comes every two seconds, after everything else on the machine has had
+// the caches.
+class CacheSweep {
+public:
+    void Run() {
+        for (std::size_t i = 0; i < bytes_.size(); i += 64) bytes_[i] += 1;
+        benchmark::DoNotOptimize(bytes_.data());
+    }
+
+private:
+    std::vector<unsigned char> bytes_ = std::vector<unsigned char>(std::size_t{128} << 20);
+};
+
+// Ticks a started instance until its picture is settled, then measures single ticks;
+// cold, each after the caches were swept (the sweep is not timed).
+void MeasureTicks(benchmark::State& state, CSwitchApp& app, const std::function<long()>& reports,
+                  bool cold = false) {
     if (!app.mainFrame()) {
         state.SkipWithError("the instance did not start");
         return;
     }
     for (int i = 0; i < 5; ++i) app.mainFrame()->OnTimer(CMainFrame::kMonitorTimerId);
+    std::optional<CacheSweep> sweep;
+    if (cold) sweep.emplace();
     const std::size_t handles = zp::OpenHandleCount();
     const long reportsBefore = reports();
     const double cpuBefore = CpuSeconds();
-    for (auto _ : state) app.mainFrame()->OnTimer(CMainFrame::kMonitorTimerId);
+    for (auto _ : state) {
+        if (sweep) {
+            state.PauseTiming();
+            sweep->Run();
+            state.ResumeTiming();
+        }
+        app.mainFrame()->OnTimer(CMainFrame::kMonitorTimerId);
+    }
     const double cpuPerTick = (CpuSeconds() - cpuBefore) / static_cast<double>(state.iterations());
     const double reportsPerTick =
         static_cast<double>(reports() - reportsBefore) / static_cast<double>(state.iterations());
     if (zp::OpenHandleCount() != handles) state.SkipWithError("a tick left a handle open");
     state.counters["reports"] = reportsPerTick;
     state.counters["io_floor_ms"] = reportsPerTick * kControlTransferSeconds * 1e3;
-    state.counters["cpu_over_floor"] = reportsPerTick > 0 ? cpuPerTick / (reportsPerTick * kControlTransferSeconds) : 0;
+    if (!sweep)
+        state.counters["cpu_over_floor"] =
+            reportsPerTick > 0 ? cpuPerTick / (reportsPerTick * kControlTransferSeconds) : 0;
 }
 
 // Arguments: other devices in the tree, cascade (0/1), the instance is the window for
@@ -109,7 +138,8 @@ void BM_TickLinuxBackends(benchmark::State& state) {
     }
 }
 
-// Argument: cascade (0/1). The world lives in a state file, as zellport-sim keeps it.
+// Arguments: cascade (0/1), cold (0/1). The world lives in a state file, as zellport-sim
+// keeps it.
 void BM_TickSimulator(benchmark::State& state) {
     zp::testing::TempDir scratch;
     const std::string path = (scratch.path() / "world.json").string();
@@ -131,7 +161,7 @@ void BM_TickSimulator(benchmark::State& state) {
         app.iniPath = (scratch.path() / "Zellport.ini").string();
         app.instanceScope = "bench-sim:" + path;
         app.InitInstance();
-        MeasureTicks(state, app, [&] { return hid.featureReports; });
+        MeasureTicks(state, app, [&] { return hid.featureReports; }, state.range(1) != 0);
         app.ExitInstance();
     }
 }
@@ -150,7 +180,12 @@ BENCHMARK(BM_TickLinuxBackends)
     ->Args({200, 0, 0, 1})
     ->Args({1000, 0, 0, 1})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TickSimulator)->ArgNames({"cascade"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickSimulator)
+    ->ArgNames({"cascade", "cold"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
