@@ -7,5 +7,6 @@ zp::ScopedBackends CSwitchApp::EnterBackends() const {
     if (backends.usbDatabase) chosen.usbDatabase = backends.usbDatabase;
     if (backends.hidAccess) chosen.hidAccess = backends.hidAccess;
     if (backends.spooler) chosen.spooler = backends.spooler;
+    if (backends.looks) chosen.looks = backends.looks;
     return zp::ScopedBackends(chosen);
 }

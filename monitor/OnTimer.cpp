@@ -7,6 +7,7 @@
 #include "model/CUSBDoc.h"
 #include "model/ComputerName.h"
 #include "monitor/TickState.h"
+#include "platform/Looks.h"
 #include "res/strings/StringTable.h"
 #include "view/CUSBView.h"
 
@@ -14,6 +15,9 @@ void CMainFrame::OnTimer(std::int32_t timerId) {
     if (timerId != kMonitorTimerId || app_ == nullptr) return;
     CSwitchApp& app = *app_;
     const zp::ScopedBackends backends = app.EnterBackends();
+    // The tick's questions are one piece of work: a backend that looks at a shared state
+    // for every question answers them from one look.
+    const zp::HeldLook look(zp::CurrentBackends().looks);
     ProcessWords& words = app.words();
 
     // A release that cannot be carried out is dropped on its third tick.

@@ -7,12 +7,15 @@ namespace zp {
 namespace usb { class Host; class DeviceDatabase; }
 namespace hid { class Access; }
 namespace spool { class Spooler; }
+class Looks;
 
 struct Backends {
     usb::Host* usbHost = nullptr;
     usb::DeviceDatabase* usbDatabase = nullptr;
     hid::Access* hidAccess = nullptr;
     spool::Spooler* spooler = nullptr;
+    // Null when every question is answered from a look of its own (platform/Looks.h).
+    Looks* looks = nullptr;
 };
 
 // The backends in force. Until something is installed these are the Linux USB and HID

@@ -11,6 +11,7 @@
 #include "sim/SimHost.h"
 #include "sim/SimSpooler.h"
 #include "sim/StateFile.h"
+#include "sim/WorldLooks.h"
 
 namespace zp::sim {
 
@@ -32,6 +33,7 @@ private:
     SimHidAccess hid_;
     SimSpooler spooler_;
     SimEventSource events_;
+    WorldLooks looks_;
 };
 
 }  // namespace zp::sim

@@ -6,6 +6,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -99,11 +100,21 @@ struct StateFile::ReadCache {
     std::uint64_t confirmedAtWakes = 0;
     std::chrono::steady_clock::time_point confirmedAt;
 
+    // A held look: its thread's questions after the first drain take none, until the
+    // look is released or something is written here.
+    int held = 0;
+    std::thread::id heldBy;
+    bool drainedWhileHeld = false;
+
     // With lock held: the kept snapshot for pc, when the file cannot have changed since
     // the last look.
     std::shared_ptr<const Snapshot> Unchanged(int pc) {
         if (!folder || folder->gone()) return nullptr;
-        if (folder->Drain()) ++wakes;
+        const bool holding = held > 0 && heldBy == std::this_thread::get_id();
+        if (!holding || !drainedWhileHeld) {
+            if (folder->Drain()) ++wakes;
+            drainedWhileHeld = holding;
+        }
         if (folder->gone() || !confirmed || confirmedAtWakes != wakes ||
             std::chrono::steady_clock::now() - confirmedAt > kTrustedFor)
             return nullptr;
@@ -129,6 +140,26 @@ struct StateFile::ReadCache {
 
 StateFile::StateFile(std::string path, std::chrono::milliseconds lockTimeout)
     : path_(std::move(path)), lockTimeout_(lockTimeout), cache_(std::make_shared<ReadCache>()) {}
+
+bool StateFile::HoldLook() const {
+    std::lock_guard guard(cache_->lock);
+    if (cache_->held > 0 && cache_->heldBy != std::this_thread::get_id()) return false;
+    if (cache_->held++ == 0) {
+        cache_->heldBy = std::this_thread::get_id();
+        cache_->drainedWhileHeld = false;
+    }
+    return true;
+}
+
+void StateFile::ReleaseLook() const {
+    std::lock_guard guard(cache_->lock);
+    if (cache_->held > 0) --cache_->held;
+}
+
+void StateFile::LookAgain() const {
+    std::lock_guard guard(cache_->lock);
+    cache_->drainedWhileHeld = false;
+}
 
 bool StateFile::ReadFile(const std::string& file, World& out, std::string& error, bool* refused) const {
     std::string text;
@@ -258,7 +289,9 @@ bool StateFile::Create(const World& world, bool overwrite, std::string& error) c
         error = "world file '" + path_ + "' already exists (use --force to replace it)";
         return false;
     }
-    return WriteLocked(file, world, error);
+    const bool written = WriteLocked(file, world, error);
+    LookAgain();
+    return written;
 }
 
 bool StateFile::Update(const Change& change, std::string& error) const {
@@ -282,7 +315,10 @@ bool StateFile::Update(const Change& change, std::string& error) const {
         return false;
     }
     ++world.changeCounter;
-    return WriteLocked(file, world, error);
+    const bool written = WriteLocked(file, world, error);
+    // Its own write is in the folder's events: a held look drains them at the next question.
+    LookAgain();
+    return written;
 }
 
 }  // namespace zp::sim

@@ -37,6 +37,13 @@ public:
     // job moves on with the clock), every copy of this object hands out the same one.
     std::shared_ptr<const Snapshot> TakeSnapshot(int pc) const;
 
+    // A look held by the calling thread (platform/Looks.h): until it is released, that
+    // thread's snapshots are handed out from the first look at the file, and from a new
+    // one after each write through this object or a copy. False, and nothing held, while
+    // another thread holds it.
+    bool HoldLook() const;
+    void ReleaseLook() const;
+
     // Creates the file; an existing one is kept unless overwrite is set.
     bool Create(const World& world, bool overwrite, std::string& error) const;
 
@@ -52,6 +59,8 @@ private:
     bool WriteLocked(const std::string& file, const World& world, std::string& error) const;
     // refused: the whole text was read and is no world, which it stays until the file changes.
     bool ReadFile(const std::string& file, World& out, std::string& error, bool* refused = nullptr) const;
+    // After a write: a held look looks at the file again at its next question.
+    void LookAgain() const;
 
     struct ReadCache;
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "TempWorld.h"
 #include "sim/Snapshot.h"
@@ -233,4 +234,45 @@ TEST(StateFile, ASnapshotWithoutALookNeverHidesAChange) {
         ASSERT_TRUE(now) << c.name;
         EXPECT_TRUE(c.seen(now->world)) << c.name << " is not seen";
     }
+}
+
+// A held look answers its thread's run of questions from the look at the first; a write
+// of its own, its release, and every other thread see the file as it is.
+TEST(StateFile, AHeldLookAnswersFromOneLookUntilItWritesOrIsReleased) {
+    TempWorld t;
+    const zp::sim::StateFile reader = t.file();
+    const auto value = [&](const zp::sim::StateFile& f) {
+        const auto s = zp::sim::Snapshot::Take(f, 1);
+        return s ? s->world.switches[0].ports[2].deviceValue : 0xFFFFFFFFu;
+    };
+    const auto writeElsewhere = [&](std::uint32_t v) {
+        ASSERT_TRUE(t.Edit([v](zp::sim::World& x, std::string&) { x.switches[0].ports[2].deviceValue = v; return true; }));
+    };
+    // The folder is watched from the first snapshot on.
+    for (int i = 0; i < 2; ++i) value(reader);
+
+    ASSERT_TRUE(reader.HoldLook());
+    EXPECT_EQ(value(reader), 0u);
+    writeElsewhere(0x11);
+    EXPECT_EQ(value(reader), 0u) << "the run is answered from its first look";
+    const zp::sim::StateFile copy = reader;
+    std::string error;
+    ASSERT_TRUE(copy.Update([](zp::sim::World& x, std::string&) { x.switches[0].ports[3].deviceValue = 0x05; return true; }, error)) << error;
+    EXPECT_EQ(value(reader), 0x11u) << "after its own write the run looks again";
+
+    writeElsewhere(0x12);
+    std::uint32_t otherThread = 0;
+    bool otherHolds = true;
+    std::thread([&] {
+        otherHolds = reader.HoldLook();
+        otherThread = value(reader);
+    }).join();
+    EXPECT_FALSE(otherHolds) << "one thread holds the look";
+    EXPECT_EQ(otherThread, 0x12u) << "another thread looks for itself";
+
+    writeElsewhere(0x13);
+    reader.ReleaseLook();
+    EXPECT_EQ(value(reader), 0x13u) << "released, every question looks";
+    ASSERT_TRUE(reader.HoldLook()) << "free again";
+    reader.ReleaseLook();
 }
