@@ -65,11 +65,13 @@ public:
     // open: each handle returned belongs to the caller, who closes it.
     zp::Handle OpenSwitch();
     // Where the last search found the switch's hub, and the tree's version it was found
-    // in: while the version stands, the search's answer cannot have changed.
+    // in: while the version stands, the search's answer cannot have changed, and the hub
+    // is opened again under the name it was found under, when it told one.
     struct FoundSwitch {
         zp::usb::TreeVersion version;
         std::int32_t controller = 0;
         std::int32_t rootPort = 0;
+        std::optional<std::string> hubName;
     };
     std::optional<FoundSwitch> foundSwitch;
     zp::Handle ProbeRootPort(std::int32_t port, zp::Handle rootHub);

@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/CSwitchApp.h"
 #include "platform/Backends.h"
+#include "platform/usb/Host.h"
 #include "usbtopo/HostControllerSearch.h"
 #include "usbtopo/USBZellport.h"
 
@@ -19,6 +20,11 @@ private:
     std::int32_t& flag_;
 };
 
+std::optional<std::string> OpenedName(zp::Handle hub) {
+    const zp::usb::Hub* opened = zp::LookupHandleAs<zp::usb::Hub>(hub);
+    return opened ? opened->OpenedName() : std::nullopt;
+}
+
 }  // namespace
 
 zp::Handle CSwitchApp::OpenSwitch() {
@@ -29,11 +35,14 @@ zp::Handle CSwitchApp::OpenSwitch() {
     zp::usb::Host* host = zp::CurrentBackends().usbHost;
     const std::optional<zp::usb::TreeVersion> version = host ? host->Version() : std::nullopt;
     if (foundSwitch && version == foundSwitch->version) {
-        std::int32_t count = 0;
-        zp::Handle root = InitializeAndGetPorts(&count, foundSwitch->controller);
-        if (root && foundSwitch->rootPort <= count) found = ProbeRootPort(foundSwitch->rootPort, root);
+        if (foundSwitch->hubName) found = host->OpenHub(*foundSwitch->hubName);
+        if (!found) {
+            std::int32_t count = 0;
+            zp::Handle root = InitializeAndGetPorts(&count, foundSwitch->controller);
+            if (root && foundSwitch->rootPort <= count) found = ProbeRootPort(foundSwitch->rootPort, root);
+            if (!found && root) zp::CloseHandle(root);
+        }
         if (found) rootPort = foundSwitch->rootPort;
-        else if (root) zp::CloseHandle(root);
     }
     if (!found) foundSwitch.reset();
     for (std::int32_t c = 0; !found; ++c) {
@@ -44,7 +53,7 @@ zp::Handle CSwitchApp::OpenSwitch() {
             found = ProbeRootPort(j, root);
             if (found) {
                 rootPort = j;
-                if (version) foundSwitch = FoundSwitch{*version, c, j};
+                if (version) foundSwitch = FoundSwitch{*version, c, j, OpenedName(found)};
                 break;
             }
         }

@@ -18,6 +18,7 @@ public:
 
     std::optional<std::uint8_t> NumberOfPorts() override;
     std::optional<usb::ConnectionInformation> GetConnectionInformation(std::uint32_t port) override;
+    std::optional<std::string> OpenedName() const override { return name_; }
     std::optional<std::string> ConnectionName(std::uint32_t port) override;
     std::optional<std::string> DriverKeyName(std::uint32_t port) override;
     std::optional<std::size_t> DescriptorRequest(std::uint32_t port, std::uint16_t wValue,

@@ -50,6 +50,9 @@ public:
 // An opened hub. Ports are 1-based.
 class Hub : public HandleObject {
 public:
+    // The name it was opened under (Host::OpenHub opens it again by it); none when the
+    // hub cannot tell.
+    virtual std::optional<std::string> OpenedName() const { return std::nullopt; }
     virtual std::optional<std::uint8_t> NumberOfPorts() = 0;
     virtual std::optional<ConnectionInformation> GetConnectionInformation(std::uint32_t port) = 0;
     // The name under which the hub on that port can be opened.

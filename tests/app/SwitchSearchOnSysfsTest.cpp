@@ -85,17 +85,21 @@ public:
         ++controllersOpened;
         return host_.OpenHostController(index);
     }
-    zp::Handle OpenHub(std::string_view name) override { return host_.OpenHub(name); }
+    zp::Handle OpenHub(std::string_view name) override {
+        ++hubsOpened;
+        return host_.OpenHub(name);
+    }
     void Refresh() override { host_.Refresh(); }
     std::optional<zp::usb::TreeVersion> Version() override { return host_.Version(); }
     int controllersOpened = 0;
+    int hubsOpened = 0;
 
 private:
     zp::usb::SysfsHost& host_;
 };
 
-// The switch on the second bus: a full search opens two controllers, an answer from the
-// kept search only the switch's.
+// The switch on the second bus: a full search opens two controllers and their hubs, an
+// answer from the kept search no controller and only the switch's hub, under its name.
 TEST(SwitchSearchOnSysfs, TheKeptAnswerStandsOnlyWhileTheTreeIsUnchanged) {
     const std::size_t handles = zp::OpenHandleCount();
     zp::testing::TempDir scratch;
@@ -122,23 +126,29 @@ TEST(SwitchSearchOnSysfs, TheKeptAnswerStandsOnlyWhileTheTreeIsUnchanged) {
             const char* what;
             std::function<void()> before;
             int controllersOpened;
+            int hubsOpened;
         } steps[] = {
-            {"first search", [] {}, 2},
-            {"the number stands", [] {}, 1},
-            {"and still stands", [] {}, 1},
-            {"the event number moved", [&] { setEventNumber(101); }, 2},
-            {"kept under the new number", [] {}, 1},
-            {"a device event arrived", [&] { sysfs.Invalidate(); }, 2},
-            {"kept after the event", [] {}, 1},
+            {"first search", [] {}, 2, 3},
+            {"the number stands", [] {}, 0, 1},
+            {"and still stands", [] {}, 0, 1},
+            {"the event number moved", [&] { setEventNumber(101); }, 2, 3},
+            {"kept under the new number", [] {}, 0, 1},
+            {"a device event arrived", [&] { sysfs.Invalidate(); }, 2, 3},
+            {"kept after the event", [] {}, 0, 1},
         };
         for (const auto& step : steps) {
             SCOPED_TRACE(step.what);
             step.before();
             host.controllersOpened = 0;
+            host.hubsOpened = 0;
             zp::Handle hub = app.OpenSwitch();
             ASSERT_NE(hub, nullptr);
             EXPECT_EQ(app.pcPortNo, 3);
             EXPECT_EQ(host.controllersOpened, step.controllersOpened);
+            EXPECT_EQ(host.hubsOpened, step.hubsOpened);
+            const auto* opened = zp::LookupHandleAs<zp::usb::Hub>(hub);
+            ASSERT_NE(opened, nullptr);
+            EXPECT_EQ(opened->OpenedName(), "2-3") << "the switch's hub";
             zp::CloseHandle(hub);
         }
     }

@@ -19,6 +19,7 @@ public:
     SysfsHub(std::shared_ptr<sysfs::SysfsTree> tree, std::optional<std::filesystem::path> devRoot,
              std::string name);
 
+    std::optional<std::string> OpenedName() const override { return name_; }
     std::optional<std::uint8_t> NumberOfPorts() override;
     std::optional<ConnectionInformation> GetConnectionInformation(std::uint32_t port) override;
     std::optional<std::string> ConnectionName(std::uint32_t port) override;
