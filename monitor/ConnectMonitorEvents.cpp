@@ -27,6 +27,10 @@ void CMainFrame::OnUsbTreeChanged() {
 }
 
 void CMainFrame::OnMonitorWake() {
+    // The wake is spent, however it came (its single-shot timer, or called directly).
+    monitorWake_.stop();
     if (app_ == nullptr || app_->words().appClosing != 0) return;
     OnUsbTreeChanged();
+    // Still no switch, and nothing runs to find it: another look after a while.
+    if (switchPresent == nullptr && !TimerRunning()) ArmMonitorWake();
 }

@@ -1,5 +1,6 @@
 // A tick that finds no switch: the first one empties the picture and keeps the timer
-// running so that the next tick can find the switch again; the second parks the timer.
+// running so that the next tick can find the switch again; the second parks the timer
+// until a device change or the monitor's wake.
 // A cascaded instance closes its window instead.
 #include <QMetaObject>
 
@@ -9,7 +10,10 @@
 
 void CMainFrame::SwitchMissing() {
     if (notConnected != 0) {
+        // Parked until a device change brings the switch back, or, should none come (no
+        // event source, an event lost), until the monitor's own wake looks again.
         StopTimer();
+        ArmMonitorWake();
         return;
     }
     CSwitchApp& app = *app_;

@@ -186,6 +186,32 @@ TEST_F(Convergence, ADeviceEventDuringAPressLeavesTheTimerToTheInteraction) {
 INSTANTIATE_TEST_SUITE_P(Restarts, StoppedTimer, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "ByDeviceEvent" : "AfterABoundedTime"; });
 
+// A program without its switch parks its timer once it has shown the switch missing. With
+// no device event when the switch comes back (no event source, or the event lost), its
+// own wake finds it: started without the switch, or losing it while it runs.
+class NoDeviceEvent : public Convergence, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NoDeviceEvent, AParkedMonitorFindsItsSwitchAgainByItsOwnWake) {
+    const bool startedWithout = GetParam();
+    Plug("1", "scanner");
+    if (startedWithout) Cable(1, false);
+    WorldComputer& c = Start(1);
+    QuietTime(1);
+    if (!startedWithout) Cable(1, false);
+    QuietTime(3);
+    ASSERT_FALSE(c.frame().TimerRunning()) << "parked";
+    ASSERT_EQ(c.frame().notConnected, 1);
+    Cable(1, true);
+    QuietTime();
+    EXPECT_EQ(c.frame().notConnected, 0);
+    EXPECT_TRUE(c.frame().TimerRunning());
+    EXPECT_EQ(c.port(0).pictureKey, "BScanner");
+    ExpectEveryWindowShowsTheSwitch();
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, NoDeviceEvent, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "StartedWithout" : "LostWhileRunning"; });
+
 // The device event that brings the switch back, or that follows a port switched away,
 // comes while the controller cannot be opened: the switch must not stay unadmitted, with
 // the window on "not connected", until some later change of this computer's tree.
