@@ -1,5 +1,5 @@
 // A device went away. If it was the switch, the picture is emptied and painted at
-// once, and the timer parks until the switch comes back.
+// once, and the timer parks until the switch comes back or the monitor's wake finds it.
 #include "app/CMainFrame.h"
 #include "app/CSwitchApp.h"
 #include "model/CUSBDoc.h"
@@ -56,5 +56,7 @@ void CMainFrame::OnSwitchRemoved() {
     // Painted at once, not asked for.
     if (CUSBView* view = activeView()) view->RedrawNow();
     StopTimer();
+    // Should the arrival never be heard of, the monitor's wake looks again.
+    ArmMonitorWake();
     removalHandled = 1;
 }

@@ -186,18 +186,26 @@ TEST_F(Convergence, ADeviceEventDuringAPressLeavesTheTimerToTheInteraction) {
 INSTANTIATE_TEST_SUITE_P(Restarts, StoppedTimer, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "ByDeviceEvent" : "AfterABoundedTime"; });
 
-// A program without its switch parks its timer once it has shown the switch missing. With
-// no device event when the switch comes back (no event source, or the event lost), its
-// own wake finds it: started without the switch, or losing it while it runs.
-class NoDeviceEvent : public Convergence, public ::testing::WithParamInterface<bool> {};
+// A program without its switch parks its timer. With no device event when the switch
+// comes back (no event source, or the event lost), its own wake finds it: started without
+// the switch, losing it while it runs, or hearing of the removal but not of the arrival.
+struct Parked {
+    const char* name;
+    bool startedWithout;
+    bool removalHeard;
+};
+void PrintTo(const Parked& p, std::ostream* os) { *os << p.name; }
+
+class NoDeviceEvent : public Convergence, public ::testing::WithParamInterface<Parked> {};
 
 TEST_P(NoDeviceEvent, AParkedMonitorFindsItsSwitchAgainByItsOwnWake) {
-    const bool startedWithout = GetParam();
+    const Parked& p = GetParam();
     Plug("1", "scanner");
-    if (startedWithout) Cable(1, false);
+    if (p.startedWithout) Cable(1, false);
     WorldComputer& c = Start(1);
     QuietTime(1);
-    if (!startedWithout) Cable(1, false);
+    if (!p.startedWithout) Cable(1, false);
+    if (p.removalHeard) world::DeviceChanged(c);
     QuietTime(3);
     ASSERT_FALSE(c.frame().TimerRunning()) << "parked";
     ASSERT_EQ(c.frame().notConnected, 1);
@@ -209,8 +217,10 @@ TEST_P(NoDeviceEvent, AParkedMonitorFindsItsSwitchAgainByItsOwnWake) {
     ExpectEveryWindowShowsTheSwitch();
 }
 
-INSTANTIATE_TEST_SUITE_P(Switch, NoDeviceEvent, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "StartedWithout" : "LostWhileRunning"; });
+INSTANTIATE_TEST_SUITE_P(Switch, NoDeviceEvent,
+                         ::testing::Values(Parked{"StartedWithout", true, false}, Parked{"LostWhileRunning", false, false},
+                                           Parked{"RemovalHeardArrivalLost", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The device event that brings the switch back, or that follows a port switched away,
 // comes while the controller cannot be opened: the switch must not stay unadmitted, with
