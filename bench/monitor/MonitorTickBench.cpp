@@ -184,8 +184,9 @@ BENCHMARK(BM_TickSimulator)
     ->ArgNames({"cascade", "cold"})
     ->Args({0, 0})
     ->Args({1, 0})
-    ->Args({0, 1})
     ->Unit(benchmark::kMicrosecond);
+// A sweep takes milliseconds: a fixed number of cold ticks, not a timed second's worth.
+BENCHMARK(BM_TickSimulator)->ArgNames({"cascade", "cold"})->Args({0, 1})->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
