@@ -4,6 +4,8 @@
 // device is gone or is of another kind now is looked at again by the next tick.
 #include "app/CMainFrame.h"
 #include "app/CSwitchApp.h"
+#include "hubctl/SwitchReading.h"
+#include "hubctl/ZellportHID.h"
 #include "model/DeviceKind.h"
 #include "model/SwitchValues.h"
 #include "monitor/PortIdentity.h"
@@ -26,11 +28,19 @@ bool SameDevice(std::int32_t seenKind, std::int32_t knownKind) {
 void CMainFrame::LookAgainAtChangedPorts(zp::Handle hub, zp::Handle controller) {
     if (app_ == nullptr || hub == nullptr) return;
     CSwitchApp& app = *app_;
+    // The recorded selection may be a press behind: a port switched away since shows no
+    // device here, and looked at again it would show its kind anew on every tick whose
+    // tree changed (printer claims change it on every tick), which leaves every press to
+    // a next tick that never comes. Without a reading the recorded selection decides.
+    HubFeatures values{};
+    const bool read = GetDEDOruFeatures(controller, &values) == 1;
+    const SwitchReading reading(values);
     bool printerWent = false;
     for (std::int32_t i = 0; i < 4; ++i) {
         // Only a device this computer identified can have been swapped under it.
         if (app.portPresent[i] != SwitchValues::kAttachedBit || app.portKind[i] == 0) continue;
         if (app.portSelectedPC[i] != app.localPort) continue;
+        if (read && !SwitchValues::SwitchedToThisComputer(reading.A(i))) continue;
         PortIdentity found;
         ReadPortIdentity(i, hub, found);
         if (found.status == PortNoDevice) {
