@@ -95,6 +95,9 @@ protected:
     // The program's, used by its spooler thread only; the test asks through its own.
     zp::spool::cups::CupsSpooler programSpooler;
     zp::spool::cups::CupsSpooler spooler;
+    // The program's spooler seen through, where a test needs it: kept as long as the
+    // program's spooler thread, which ends with the program in the tear-down.
+    std::unique_ptr<TriesSeen> tries;
 };
 
 // The queue is found by its driver text and a USB port; the family decides whether the
@@ -314,8 +317,8 @@ TEST_F(CupsProgram, ResumingBringsAStoppedDefaultQueueBackAndItsJobPrints) {
 TEST_F(CupsProgram, AServerThatComesIsTriedAtOnceRatherThanAfterTheRest) {
     ASSERT_TRUE(spooler.SetDefaultPrinterName("Acme_LaserJet_1000"));
     cupsd.Stop();
-    TriesSeen tries(programSpooler);
-    CSwitchApp& a = Start(&tries);
+    tries = std::make_unique<TriesSeen>(programSpooler);
+    CSwitchApp& a = Start(tries.get());
     ASSERT_TRUE(started);
     a.words().watcherEnabled = 1;
     {
@@ -329,9 +332,9 @@ TEST_F(CupsProgram, AServerThatComesIsTriedAtOnceRatherThanAfterTheRest) {
     };
     // Four tries in vain (at 0, 1, 3 and 7 s): the next would wait 8 s more.
     constexpr int kTries = 4;
-    ASSERT_TRUE(within(20s, [&] { return tries.failed() >= kTries; }));
-    ASSERT_EQ(tries.failed(), kTries);
-    const auto restEnds = tries.lastFailure() + SpoolerThread::kFirstRest * (1 << (kTries - 1));
+    ASSERT_TRUE(within(20s, [&] { return tries->failed() >= kTries; }));
+    ASSERT_EQ(tries->failed(), kTries);
+    const auto restEnds = tries->lastFailure() + SpoolerThread::kFirstRest * (1 << (kTries - 1));
     EXPECT_FALSE(a.spoolerThread().DefaultQueue());
 
     std::string why;
@@ -342,7 +345,7 @@ TEST_F(CupsProgram, AServerThatComesIsTriedAtOnceRatherThanAfterTheRest) {
     EXPECT_EQ(a.spoolerThread().DefaultQueue()->name, "Acme_LaserJet_1000");
     // A scheduler whose socket is made may refuse a try or two before it answers; the
     // thread then tries again after the shortest rest, not the long one it had earned.
-    EXPECT_LE(tries.failed(), kTries + 2);
+    EXPECT_LE(tries->failed(), kTries + 2);
 }
 
 }  // namespace
