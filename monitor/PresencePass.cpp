@@ -78,7 +78,10 @@ void CMainFrame::PresencePass(TickState& tick) {
         }
 
         // Gone: the port and every slot showing it are emptied, and so is the switch's value.
+        // A default printer followed here went with it: the check alone keeps a default the
+        // user chose while the number of printers stays, and another may have come since.
         const bool printerWent = ForgetPortDevice(i);
+        DefaultPrinterWithdrawn(i);
         tick.WriteD(i, 0);
         if (printerWent) CheckDefaultPrinter(tick.controller);
     }
