@@ -62,7 +62,12 @@ std::int32_t CMainFrame::IdentifyNewDevice(std::int32_t port, TickState& tick) {
     // A device swapped here for one of another kind while the port stayed attached: what
     // the old one showed goes with it, a default printer's marks too.
     bool printerWent = false;
-    if (::IsAnotherDevice(found.kind, app.portKind[port])) printerWent = ForgetPortDevice(port);
+    if (::IsAnotherDevice(found.kind, app.portKind[port])) {
+        printerWent = ForgetPortDevice(port);
+        // A default printer followed here went with the old device, unless what this
+        // identification found is the printer confirmed as the default just now.
+        if (defaultMarked == 0) DefaultPrinterWithdrawn(port);
+    }
 
     if (app.portKind[port] == 0) {
         // First identification here; a printer is published by the default-printer choice.
