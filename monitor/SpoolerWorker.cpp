@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "monitor/SpoolerSettingsWatch.h"
@@ -126,6 +127,19 @@ void SpoolerWorker::RefreshDefault() {
     const std::string now = found ? name : std::string();
     if (owner_.defaultName_ != now) owner_.defaultQueue_.reset();
     owner_.defaultName_ = now;
+    if (!now.empty() && watcherAwaitsDefault_) RestartWatcherForNewDefault();
+}
+
+// Called with the lock held.
+void SpoolerWorker::RestartWatcherForNewDefault() {
+    watcherAwaitsDefault_ = false;
+    ProcessWords& words = owner_.words_;
+    if (words.watcherEnabled != 1 || words.watcherRunning != 0) return;
+    words.watcherRunning = 1;
+    owner_.follow_ = owner_.watcher_ = true;
+    tellWaitingJobs_ = true;
+    // The loop takes the request on its next turn, at once.
+    owner_.Wake();
 }
 
 void SpoolerWorker::CarryOut(const SpoolerThread::DefaultRequest& request) {
@@ -184,6 +198,7 @@ void SpoolerWorker::FollowQueue(bool watcher) {
     const std::string name = owner_.DefaultName().value_or(std::string());
     // No default printer: nothing to follow, and no watcher.
     if (name.empty()) {
+        watcherAwaitsDefault_ = watcher && words.watcherEnabled == 1;
         StopFollowing();
         return;
     }
@@ -202,6 +217,8 @@ void SpoolerWorker::FollowQueue(bool watcher) {
         const bool read = printer_->GetInfo(info);
         if (!Reached()) return;
         Publish(read ? std::optional<PrinterInfo>(info) : std::nullopt);
+        if (read && std::exchange(tellWaitingJobs_, false) && info.jobCount > 0 && jobsChanged_)
+            jobsChanged_(info.jobCount);
     }
 
     std::uint32_t seen = 0;
@@ -242,6 +259,7 @@ void SpoolerWorker::StopFollowing(bool onlyWhileDisabled) {
     watch_.reset();
     printer_.reset();
     watched_.clear();
+    tellWaitingJobs_ = false;
     std::lock_guard guard(owner_.lock_);
     if (onlyWhileDisabled && owner_.words_.watcherEnabled != 0) return;
     const bool wasWatcher = owner_.watcher_;

@@ -29,6 +29,9 @@ private:
     // onlyWhileDisabled: stop only if watcherEnabled is still 0 (checked under the lock
     // that StartWatcher takes, so that a watcher started meanwhile is never lost).
     void StopFollowing(bool onlyWhileDisabled = false);
+    // The watcher that ended for want of a default printer starts again once one is
+    // read, while a default USB printer is still active.
+    void RestartWatcherForNewDefault();
     void Publish(const std::optional<zp::spool::PrinterInfo>& queue);
     // How long to sleep: -1 for as long as nothing wakes the thread.
     int WaitMs(bool following) const;
@@ -44,6 +47,12 @@ private:
     bool failed_ = false;
     std::optional<SpoolerThread::DefaultRequest> pendingDefault_;
     bool pendingResume_ = false;
+    // The watcher ended because there was no default printer: a default read later
+    // starts it again (the window asks only when its printers change).
+    bool watcherAwaitsDefault_ = false;
+    // The watcher was started again by the thread: a job already waiting on the new
+    // default is told of as soon as its queue is read, since no job change will be.
+    bool tellWaitingJobs_ = false;
     Clock::time_point restUntil_{};
     std::chrono::milliseconds rest_ = SpoolerThread::kFirstRest;
 };

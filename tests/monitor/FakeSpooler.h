@@ -115,10 +115,14 @@ public:
     }
     void AnnounceSettingsChange(const std::string&) override {}
     bool Reachable() override { return reachable; }
+    std::vector<std::string> SettingsFiles() override {
+        return settingsFile.empty() ? std::vector<std::string>{} : std::vector<std::string>{settingsFile};
+    }
 
     std::atomic<bool> hasDefault{true};
     std::atomic<bool> reachable{true};  // false: every call "did not reach" the spooler
     std::atomic<int> defaultReads{0};
+    std::string settingsFile;  // watched by the spooler thread; set before it starts
 
 private:
     FakeQueue& q_;

@@ -2,7 +2,10 @@
 // ends, and that only one runs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/CMainFrame.h"
@@ -36,6 +39,7 @@ protected:
 
     FakeQueue queue;
     FakeSpooler spooler;
+    std::atomic<std::int32_t> toldJobs{0};  // the spooler thread's last news of jobs
     zp::ScopedBackends backends;
     CSwitchApp app;
     std::unique_ptr<CMainFrame> frame;
@@ -131,6 +135,33 @@ TEST_F(PrintWatcherTest, NoDefaultPrinterOrNoNotificationMeansNoWatcher) {
     ASSERT_TRUE(Eventually([&] { return words().watcherRunning == 0; }));
     EXPECT_EQ(words().spoolState, 0);
     EXPECT_EQ(queue.opened, 0);
+}
+
+// The window asks for the watcher only when its printers change: a default printer set
+// after the watcher ended for want of one is followed all the same, and a job already
+// waiting on it is told of.
+TEST_F(PrintWatcherTest, ADefaultSetAfterTheWatcherEndedIsFollowed) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "print-watcher-settings";
+    std::filesystem::create_directories(folder);
+    spooler.settingsFile = (folder / "lpoptions").string();
+    std::filesystem::remove(spooler.settingsFile);
+    app.spoolerThread().Start(&spooler, [this](std::int32_t jobs) { toldJobs = jobs; });
+
+    spooler.hasDefault = false;
+    queue.jobs = 1;
+    frame->StartPrintWatcher();
+    ASSERT_TRUE(Eventually([&] { return words().watcherRunning == 0; }));
+    ASSERT_TRUE(app.spoolerThread().Settle());
+    EXPECT_EQ(queue.openings, 0);
+    EXPECT_EQ(words().spoolState, 0);
+
+    spooler.hasDefault = true;
+    std::ofstream(spooler.settingsFile) << "Default Queue\n";
+    ASSERT_TRUE(Eventually([&] { return queue.watches == 1; }));
+    EXPECT_TRUE(Eventually([&] { return words().spoolState == 1; }));
+    EXPECT_EQ(words().watcherRunning, 1);
+    EXPECT_EQ(toldJobs, 1);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PrintWatcherTest, ClosingEndsTheWatcherWithinASecond) {
