@@ -114,6 +114,7 @@ http_t* Connection::Get() {
     if (http_) return http_;
     // Per thread in libcups: every thread that talks to the server refuses passwords.
     cupsSetPasswordCB2(&NoPassword, nullptr);
+    cupsSetServer(server_.empty() ? nullptr : server_.c_str());
     http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                          std::min(kConnectTimeoutMs, MsLeft()), nullptr);
     if (http_) httpSetTimeout(http_, kWaitSliceSeconds, &KeepWaiting, nullptr);

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/spool/cups/CupsExchangeWatchdog.h"
 
@@ -31,10 +32,13 @@ using IppMessage = std::unique_ptr<ipp_t, IppDeleter>;
 
 // One connection to the server libcups names (CUPS_SERVER, client.conf, the default
 // socket), made when first needed and kept. Shared by a spooler and what it opens, all
-// used by one thread at a time.
+// used by one thread at a time. libcups remembers its choice per thread, so each new
+// connection has it choose again: a socket that was missing at the first try (libcups
+// then takes "localhost") or a client.conf changed since is seen. A connection given a
+// server always goes there.
 class Connection {
 public:
-    Connection() = default;
+    explicit Connection(std::string server = {}) : server_(std::move(server)) {}
     ~Connection() { Drop(); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -48,6 +52,7 @@ public:
     ExchangeWatchdog& watchdog() { return watchdog_; }
 
 private:
+    std::string server_;
     http_t* http_ = nullptr;
     bool failed_ = false;
     ExchangeWatchdog watchdog_;

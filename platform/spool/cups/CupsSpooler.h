@@ -18,6 +18,8 @@ namespace zp::spool::cups {
 
 class CupsSpooler final : public Spooler {
 public:
+    // server: where every connection goes; empty: wherever libcups chooses at the time.
+    explicit CupsSpooler(std::string server = {}) : http_(std::make_shared<Connection>(std::move(server))) {}
     bool GetDefaultPrinterName(std::string& name) override;
     bool SetDefaultPrinterName(const std::string& name) override;
     bool EnumPrinters(EnumScope scope, std::vector<PrinterInfo>& printers) override;
@@ -38,7 +40,7 @@ public:
     }
 
 private:
-    SharedConnection http_ = std::make_shared<Connection>();
+    SharedConnection http_;
 };
 
 }  // namespace zp::spool::cups

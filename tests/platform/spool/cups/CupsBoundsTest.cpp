@@ -18,16 +18,12 @@ struct Misbehaviour {
     HostileServer::Mode mode;
 };
 
-class CupsBounds : public ::testing::TestWithParam<Misbehaviour> {
-protected:
-    ~CupsBounds() override { cupsSetServer(nullptr); }
-};
+class CupsBounds : public ::testing::TestWithParam<Misbehaviour> {};
 
 TEST_P(CupsBounds, ARequestGivesUpInTimeWithinItsBoundAndWithoutAPrompt) {
     HostileServer server(GetParam().mode);
     ASSERT_TRUE(server.listening());
-    cupsSetServer(server.address().c_str());  // this thread's requests
-    CupsSpooler spooler;
+    CupsSpooler spooler(server.address());
     std::vector<PrinterInfo> printers;
     std::string name;
     for (int attempt = 0; attempt < 2; ++attempt) {

@@ -380,5 +380,17 @@ TEST_F(CupsFixture, UnknownQueuesAndAMissingServerFailQuietly) {
     EXPECT_FALSE(spooler.SetDefaultPrinterName("Acme_LaserJet_1000"));
 }
 
+// libcups keeps the server it chose for each thread: one chosen while the socket was not
+// there yet (here: a socket that never is) must not outlive the moment the server is.
+TEST_F(CupsFixture, ANewConnectionChoosesTheServerAgain) {
+    cupsSetServer((cupsd.folder() + "/no-such.sock").c_str());
+    CupsSpooler spooler;
+    std::vector<PrinterInfo> printers;
+    EXPECT_TRUE(spooler.EnumPrinters(EnumScope::Local, printers));
+    EXPECT_TRUE(spooler.Reachable());
+    EXPECT_EQ(printers.size(), 3u);
+    cupsSetServer(nullptr);
+}
+
 }  // namespace
 }  // namespace zp::spool::cups
