@@ -258,6 +258,33 @@ TEST_F(CupsProgram, TheWatcherFollowsAChangeOfTheDefault) {
     EXPECT_EQ(a.words().watcherRunning, 1);
 }
 
+// With no default anywhere the watcher ends and nothing is subscribed; a default the
+// user sets later (another program's lpoptions -d) is followed, and the job already
+// waiting on it signals.
+TEST_F(CupsProgram, ADefaultSetAfterTheWatcherEndedIsFollowed) {
+    cupsd.SetUsbMode("ACME1", "offline");
+    ASSERT_EQ(Default(), "");
+    CSwitchApp& a = Start();
+    ASSERT_TRUE(started);
+    a.words().watcherEnabled = 1;
+    {
+        auto scope = a.EnterBackends();
+        a.mainFrame()->StartPrintWatcher();
+    }
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(a.words().watcherRunning, 0);
+    ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", cupsd.Document()}), 0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(a.words().spoolState, 0);
+
+    ASSERT_EQ(cupsd.Tool({"lpoptions", "-d", "Acme_LaserJet_1000"}), 0);
+    const auto end = std::chrono::steady_clock::now() + 3000ms;
+    while (a.words().spoolState != 1 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(a.words().spoolState, 1);
+    EXPECT_EQ(a.words().watcherRunning, 1);
+    EXPECT_EQ(a.spoolerThread().DefaultName().value_or(""), "Acme_LaserJet_1000");
+}
+
 // The watch's subscriptions are cancelled as the thread ends, but a stopped server does
 // not hold the end for a request deadline each: the last calls have a short time all told.
 TEST_F(CupsProgram, AStoppedServerDoesNotHoldTheSpoolerThreadsEnd) {
