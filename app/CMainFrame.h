@@ -99,6 +99,9 @@ public:
     // The model's half of a device going away from a port: the port and every slot that
     // shows it emptied, its shadows reset. True when it was a printer.
     bool ForgetPortDevice(std::int32_t port);
+    // The same for a device gone from its port or replaced there by another, which takes a
+    // default printer followed on that port with it.
+    bool ForgetGoneDevice(std::int32_t port);
     void OwnerPass(TickState& tick);
     void SelectionPass(TickState& tick);
     // Whether computer index pc is given a device that follows a press to it.

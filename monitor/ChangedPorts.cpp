@@ -48,7 +48,7 @@ void CMainFrame::LookAgainAtChangedPorts(zp::Handle hub, zp::Handle controller) 
             continue;
         }
         if (SameDevice(found.kind, app.portKind[i])) continue;
-        printerWent = ForgetPortDevice(i) || printerWent;
+        printerWent = ForgetGoneDevice(i) || printerWent;
         app.portPresent[i] = -1;
     }
     if (printerWent) CheckDefaultPrinter(controller);

@@ -16,14 +16,6 @@ constexpr bool IsPrinterKind(std::int32_t kind) { return kind == KindPrinter || 
 
 void CMainFrame::PresencePass(TickState& tick) {
     CSwitchApp& app = *app_;
-    // A device gone from a port, or replaced there by another, takes a default printer
-    // followed on that port with it: the check alone keeps a default the user chose while
-    // the number of printers stays, and another printer may have come since.
-    const auto forgetGone = [&](std::int32_t i) {
-        const bool printerWent = ForgetPortDevice(i);
-        DefaultPrinterWithdrawn(i);
-        return printerWent;
-    };
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t e = tick.A(i) & SwitchValues::kAttachedBit;
         const std::int32_t k = tick.D(i) & 0x0F;
@@ -42,7 +34,7 @@ void CMainFrame::PresencePass(TickState& tick) {
             // (Attached before, or attached and to be looked at again.)
             if (seenBefore != 0 && !tick.SwitchedHere(i) && known > 0 &&
                 known != KindGeneric && k != known && !(IsPrinterKind(known) && IsPrinterKind(k))) {
-                printerWent = forgetGone(i);
+                printerWent = ForgetGoneDevice(i);
                 // Its owner's tile lost it with the old device: the owner pass places the
                 // new one, whatever else this pass shows (a default printer shown after it
                 // would keep the owner pass from looking).
@@ -86,10 +78,18 @@ void CMainFrame::PresencePass(TickState& tick) {
         }
 
         // Gone: the port and every slot showing it are emptied, and so is the switch's value.
-        const bool printerWent = forgetGone(i);
+        const bool printerWent = ForgetGoneDevice(i);
         tick.WriteD(i, 0);
         if (printerWent) CheckDefaultPrinter(tick.controller);
     }
+}
+
+// The default-printer check alone keeps a default the user chose while the number of
+// printers stays, and another printer may have come since the followed one went.
+bool CMainFrame::ForgetGoneDevice(std::int32_t i) {
+    const bool printerWent = ForgetPortDevice(i);
+    DefaultPrinterWithdrawn(i);
+    return printerWent;
 }
 
 bool CMainFrame::ForgetPortDevice(std::int32_t i) {
