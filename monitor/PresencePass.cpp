@@ -19,7 +19,10 @@ void CMainFrame::PresencePass(TickState& tick) {
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t e = tick.A(i) & SwitchValues::kAttachedBit;
         const std::int32_t k = tick.D(i) & 0x0F;
-        if (e == app.portPresent[i] && k == app.portKind[i]) continue;
+        // An empty port holds nothing in the switch either: an owner written for a device
+        // that went while nobody running saw it go (no kind, so no change to see) is cleared.
+        const bool emptyHoldsValue = e == 0 && tick.D(i) != 0;
+        if (e == app.portPresent[i] && k == app.portKind[i] && !emptyHoldsValue) continue;
         const std::int32_t seenBefore = app.portPresent[i];
         app.portPresent[i] = e;
 
