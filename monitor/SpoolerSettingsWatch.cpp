@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr std::uint32_t kChanges = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE;
+constexpr std::uint32_t kChanges =
+    IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_MOVE_SELF;
 
 }  // namespace
 
@@ -32,8 +33,8 @@ void SpoolerSettingsWatch::WatchFolders() {
         fs::path folder = path.parent_path();
         std::string name = path.filename().string();
         std::error_code error;
-        // The folder itself may come later: its parent tells.
-        if (!fs::is_directory(folder, error)) {
+        // The folder itself may come later: the nearest folder on its way tells.
+        while (!fs::is_directory(folder, error) && folder.has_relative_path()) {
             name = folder.filename().string();
             folder = folder.parent_path();
         }
@@ -58,10 +59,11 @@ bool SpoolerSettingsWatch::TakeChange() {
                 continue;
             }
             const auto watched = names_.find(event->wd);
-            // A folder of ours that went (removed, moved away). The end of a watch we
-            // removed ourselves names a watch no longer held: watching again on it
-            // would remove watches again, and so on for ever.
-            if (event->mask & IN_IGNORED) {
+            // A folder of ours that went (removed, moved away: a watch follows the
+            // folder, not its name). The end of a watch we removed ourselves names a
+            // watch no longer held: watching again on it would remove watches again,
+            // and so on for ever.
+            if (event->mask & (IN_IGNORED | IN_MOVE_SELF)) {
                 if (watched != names_.end()) changed = folders = true;
                 continue;
             }

@@ -1,7 +1,8 @@
 // Tells the spooler thread when one of the files it cares about changed (a user's
 // default printer, the server a client talks to, that server's socket), without looking
-// at them in between: inotify on the folders that hold them. A folder that does not exist yet is waited for
-// in its parent, and watched from when it appears.
+// at them in between: inotify on the folders that hold them. A folder that does not exist
+// yet is waited for in the nearest one on its way that does, and watched from when it
+// appears; a folder removed or moved away is waited for again the same way.
 #pragma once
 
 #include <map>

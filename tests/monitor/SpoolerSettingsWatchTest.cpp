@@ -58,4 +58,36 @@ TEST(SpoolerSettingsWatch, EachChangeIsToldOnceThroughFoldersThatComeAndGo) {
     fs::remove_all(home);
 }
 
+// A file two folders away from any that exists, as a server's socket under a run folder
+// not yet made, and its folder moved away (the watch would follow the folder).
+TEST(SpoolerSettingsWatch, AFileFarFromAnyFolderAndAFolderMovedAwayAreWaitedFor) {
+    char pattern[] = "/tmp/zpsettings.XXXXXX";
+    ASSERT_TRUE(::mkdtemp(pattern));
+    const fs::path root(pattern);
+    const fs::path run = root / "run";
+    const fs::path cups = run / "cups";
+    SpoolerSettingsWatch watch({(cups / "cups.sock").string()});
+    ASSERT_GE(watch.fd(), 0);
+    EXPECT_TRUE(Quiet(watch));
+    fs::create_directory(run);
+    EXPECT_TRUE(Told(watch));
+    fs::create_directory(cups);
+    EXPECT_TRUE(Told(watch));
+    EXPECT_TRUE(Quiet(watch));
+    std::ofstream(cups / "cups.sock") << "x\n";
+    EXPECT_TRUE(Told(watch));
+
+    fs::rename(cups, run / "cups.old");
+    EXPECT_TRUE(Told(watch));
+    EXPECT_TRUE(Quiet(watch));
+    std::ofstream(run / "cups.old/cups.sock") << "y\n";  // no longer the file's folder
+    EXPECT_TRUE(Quiet(watch));
+    fs::create_directory(cups);
+    EXPECT_TRUE(Told(watch));
+    std::ofstream(cups / "cups.sock") << "z\n";
+    EXPECT_TRUE(Told(watch));
+    EXPECT_TRUE(Quiet(watch));
+    fs::remove_all(root);
+}
+
 }  // namespace
