@@ -11,8 +11,9 @@
 // default printer's name is kept, and read again only when a settings file changes,
 // when the thread changed the default itself, or when another printer reported a
 // change. A call that did not reach the spooler makes the thread rest, 1 s doubling to
-// 60 s; the server's local socket appearing ends the rest at once. With nothing to follow
-// and nothing asked, it sleeps on its wake-up descriptor.
+// 60 s; the server's local socket appearing ends the rest at once. While that socket is
+// not there no call is made at all: the thread waits for it to appear. With nothing to
+// follow and nothing asked, it sleeps on its wake-up descriptor.
 #pragma once
 
 #include <chrono>

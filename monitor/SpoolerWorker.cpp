@@ -49,12 +49,19 @@ void SpoolerWorker::Run() {
         if (taken.follow && !follow) StopFollowing(true);
 
         if (Clock::now() >= restUntil_) {
-            failed_ = false;
-            if (defaultDirty_) RefreshDefault();
+            // A local server whose socket is not there cannot be reached: no call is
+            // made, and the socket's coming ends the rest.
+            const bool absent = !socket.empty() && !IsSocket(socket);
+            failed_ = absent;
+            if (!failed_ && defaultDirty_) RefreshDefault();
             if (!failed_ && pendingDefault_) CarryOut(*pendingDefault_);
             if (!failed_ && pendingResume_) Resume();
             if (!failed_ && follow) FollowQueue(taken.watcher);
-            if (failed_) {
+            if (absent) {
+                // Looked at again only seldom, for a socket that comes untold: no watch
+                // to be had (no inotify, its limit reached), a folder mounted over.
+                restUntil_ = Clock::now() + SpoolerThread::kLongestRest;
+            } else if (failed_) {
                 restUntil_ = Clock::now() + rest_;
                 rest_ = std::min(rest_ * 2, SpoolerThread::kLongestRest);
             } else {
@@ -81,6 +88,9 @@ void SpoolerWorker::Run() {
             if (std::string now = spooler_.ServerSocket(); now != socket) {
                 socket = std::move(now);
                 server = WatchServerSocket(socket);
+                // Another server: what the last one earned is no rest for it.
+                restUntil_ = Clock::now();
+                rest_ = SpoolerThread::kFirstRest;
             }
         }
         // A server that comes (its socket made) is tried at once, and soon again if it

@@ -118,6 +118,14 @@ public:
     std::vector<std::string> SettingsFiles() override {
         return settingsFile.empty() ? std::vector<std::string>{} : std::vector<std::string>{settingsFile};
     }
+    std::string ServerSocket() override {
+        std::lock_guard guard(lock_);
+        return serverSocket_;
+    }
+    void SetServerSocket(std::string path) {
+        std::lock_guard guard(lock_);
+        serverSocket_ = std::move(path);
+    }
 
     std::atomic<bool> hasDefault{true};
     std::atomic<bool> reachable{true};  // false: every call "did not reach" the spooler
@@ -126,4 +134,6 @@ public:
 
 private:
     FakeQueue& q_;
+    std::mutex lock_;
+    std::string serverSocket_;  // none: a server over the network
 };

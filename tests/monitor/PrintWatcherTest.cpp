@@ -235,4 +235,24 @@ TEST_F(PrintWatcherTest, AnUnreachableSpoolerIsAskedAgainAfterARestThatDoubles) 
     EXPECT_TRUE(Eventually([&] { return queue.watches == 1; }, 5000ms));
 }
 
+// A local server whose socket is not there is not asked at all; settings that name a
+// server elsewhere have it asked at once, not after the long wait for the socket.
+TEST_F(PrintWatcherTest, ALocalServerWithoutItsSocketIsNotAskedUntilAnotherServerIsNamed) {
+    char pattern[] = "/tmp/zpnoserver.XXXXXX";
+    ASSERT_TRUE(::mkdtemp(pattern));
+    const std::filesystem::path folder(pattern);
+    spooler.settingsFile = (folder / "client.conf").string();
+    spooler.SetServerSocket((folder / "run/cups.sock").string());
+    frame->StartPrintWatcher();
+    ASSERT_TRUE(app.spoolerThread().Settle());
+    EXPECT_EQ(spooler.defaultReads, 0);
+    EXPECT_EQ(queue.openings, 0);
+
+    spooler.SetServerSocket("");
+    std::ofstream(folder / "client.conf") << "ServerName printhost\n";
+    EXPECT_TRUE(Eventually([&] { return queue.watches == 1; }));
+    app.spoolerThread().Stop();
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace

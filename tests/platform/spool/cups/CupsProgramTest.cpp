@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -18,18 +23,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The program's spooler as it is, telling when its calls did not reach the server: the
-// spooler thread's tries in vain, one a rest.
+// The program's spooler as it is, counting the calls that ask the server (every exchange
+// starts with one) and telling when they did not reach it: the spooler thread's tries in
+// vain, one a rest.
 class TriesSeen final : public zp::spool::Spooler {
 public:
     explicit TriesSeen(zp::spool::Spooler& spooler) : spooler_(spooler) {}
-    bool GetDefaultPrinterName(std::string& name) override { return spooler_.GetDefaultPrinterName(name); }
-    bool SetDefaultPrinterName(const std::string& name) override { return spooler_.SetDefaultPrinterName(name); }
+    bool GetDefaultPrinterName(std::string& name) override { return Call(), spooler_.GetDefaultPrinterName(name); }
+    bool SetDefaultPrinterName(const std::string& name) override {
+        return Call(), spooler_.SetDefaultPrinterName(name);
+    }
     bool EnumPrinters(zp::spool::EnumScope scope, std::vector<zp::spool::PrinterInfo>& printers) override {
-        return spooler_.EnumPrinters(scope, printers);
+        return Call(), spooler_.EnumPrinters(scope, printers);
     }
     std::unique_ptr<zp::spool::Printer> OpenPrinter(const std::string& name, zp::spool::Access access) override {
-        return spooler_.OpenPrinter(name, access);
+        return Call(), spooler_.OpenPrinter(name, access);
     }
     void AnnounceSettingsChange(const std::string& section) override { spooler_.AnnounceSettingsChange(section); }
     bool Reachable() override {
@@ -47,6 +55,10 @@ public:
     void AbandonCallsWhen(const std::atomic<bool>* flag) override { spooler_.AbandonCallsWhen(flag); }
     void EndCallsWithin(std::chrono::milliseconds limit) override { spooler_.EndCallsWithin(limit); }
 
+    int calls() const {
+        std::lock_guard guard(lock_);
+        return calls_;
+    }
     int failed() const {
         std::lock_guard guard(lock_);
         return failed_;
@@ -57,8 +69,14 @@ public:
     }
 
 private:
+    void Call() {
+        std::lock_guard guard(lock_);
+        ++calls_;
+    }
+
     zp::spool::Spooler& spooler_;
     mutable std::mutex lock_;
+    int calls_ = 0;
     int failed_ = 0;
     std::chrono::steady_clock::time_point lastFailure_{};
 };
@@ -339,12 +357,42 @@ TEST_F(CupsProgram, ResumingBringsAStoppedDefaultQueueBackAndItsJobPrints) {
     EXPECT_FALSE(Queue("Bravo_InkJet_200").attributes & zp::spool::kAttributeWorkOffline);
 }
 
-// With no server the thread rests longer after each try in vain; the server's socket
-// appearing ends the rest, and the default queue is followed at once.
-TEST_F(CupsProgram, AServerThatComesIsTriedAtOnceRatherThanAfterTheRest) {
+struct NoServer {
+    const char* name;
+    // The server's socket stays behind, nobody answering on it (a server killed outright).
+    bool socketLeft;
+};
+
+void PrintTo(const NoServer& c, std::ostream* out) { *out << c.name; }
+
+class CupsProgramWithoutServer : public CupsProgram, public ::testing::WithParamInterface<NoServer> {};
+
+// A socket file with nobody listening on it.
+bool LeaveSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// With no server the thread makes no call while the server's socket is not there, and
+// rests longer after each try in vain while one is there that nobody answers on; the
+// socket the server makes as it starts ends either wait, and the default queue is
+// followed at once.
+TEST_P(CupsProgramWithoutServer, TriesOnlyWhileTheSocketIsThereAndAtOnceWhenItIsMade) {
     ASSERT_TRUE(spooler.SetDefaultPrinterName("Acme_LaserJet_1000"));
     cupsd.Stop();
+    if (GetParam().socketLeft)
+        ASSERT_TRUE(LeaveSocket(cupsd.socketPath()));
+    else
+        ASSERT_FALSE(std::filesystem::exists(cupsd.socketPath()));
     tries = std::make_unique<TriesSeen>(programSpooler);
+    const auto begun = std::chrono::steady_clock::now();
     CSwitchApp& a = Start(tries.get());
     ASSERT_TRUE(started);
     a.words().watcherEnabled = 1;
@@ -357,11 +405,22 @@ TEST_F(CupsProgram, AServerThatComesIsTriedAtOnceRatherThanAfterTheRest) {
         while (!condition() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
         return condition();
     };
-    // Four tries in vain (at 0, 1, 3 and 7 s): the next would wait 8 s more.
-    constexpr int kTries = 4;
-    ASSERT_TRUE(within(20s, [&] { return tries->failed() >= kTries; }));
-    ASSERT_EQ(tries->failed(), kTries);
-    const auto restEnds = tries->lastFailure() + SpoolerThread::kFirstRest * (1 << (kTries - 1));
+    int inVain = 0;
+    std::chrono::steady_clock::time_point restEnds;
+    if (GetParam().socketLeft) {
+        // Four tries in vain (at 0, 1, 3 and 7 s): the next would wait 8 s more.
+        inVain = 4;
+        ASSERT_TRUE(within(20s, [&] { return tries->failed() >= inVain; }));
+        ASSERT_EQ(tries->failed(), inVain);
+        restEnds = tries->lastFailure() + SpoolerThread::kFirstRest * (1 << (inVain - 1));
+    } else {
+        // The watcher's start and a request that wants the server, each carried out.
+        ASSERT_TRUE(Settle());
+        a.mainFrame()->ResumeDefaultPrinter();
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(tries->calls(), 0);
+        restEnds = begun + SpoolerThread::kLongestRest;
+    }
     EXPECT_FALSE(a.spoolerThread().DefaultQueue());
 
     std::string why;
@@ -372,7 +431,11 @@ TEST_F(CupsProgram, AServerThatComesIsTriedAtOnceRatherThanAfterTheRest) {
     EXPECT_EQ(a.spoolerThread().DefaultQueue()->name, "Acme_LaserJet_1000");
     // A scheduler whose socket is made may refuse a try or two before it answers; the
     // thread then tries again after the shortest rest, not the long one it had earned.
-    EXPECT_LE(tries->failed(), kTries + 2);
+    EXPECT_LE(tries->failed(), inVain + 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(, CupsProgramWithoutServer,
+                         ::testing::Values(NoServer{"SocketGone", false}, NoServer{"SocketLeftBehind", true}),
+                         [](const ::testing::TestParamInfo<NoServer>& info) { return info.param.name; });
 
 }  // namespace
