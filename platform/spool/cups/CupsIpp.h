@@ -49,6 +49,8 @@ public:
     // The last request failed on the way (or no connection could be made).
     bool failed() const { return failed_; }
     void MarkFailed(bool failed) { failed_ = failed; }
+    // The server given; empty: wherever libcups chooses.
+    const std::string& server() const { return server_; }
     ExchangeWatchdog& watchdog() { return watchdog_; }
 
 private:

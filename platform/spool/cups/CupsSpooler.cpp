@@ -67,6 +67,11 @@ void CupsSpooler::AnnounceSettingsChange(const std::string&) {}
 
 std::vector<std::string> CupsSpooler::SettingsFiles() { return ClientSettingsFiles(); }
 
-std::string CupsSpooler::ServerSocket() { return ServerSocketPath(); }
+std::string CupsSpooler::ServerSocket() {
+    // A spooler given its own server talks to that one, whatever the settings name.
+    const std::string& own = http_->server();
+    if (own.empty()) return ServerSocketPath();
+    return own.front() == '/' ? own : std::string();
+}
 
 }  // namespace zp::spool::cups

@@ -104,6 +104,11 @@ TEST(CupsServerSocket, TheServerLibcupsWouldChooseWhereItIsALocalSocket) {
                                                 << (c.serverRoots ? c.serverRoots : "-") << ", "
                                                 << (c.users ? c.users : "-");
     }
+    // A spooler given its own server: that one, whatever the settings name (here the
+    // default socket).
+    EXPECT_EQ(CupsSpooler("printhost:631").ServerSocket(), "");
+    EXPECT_EQ(CupsSpooler("/own/cups.sock").ServerSocket(), "/own/cups.sock");
+    EXPECT_EQ(CupsSpooler().ServerSocket(), "/run/cups/cups.sock");
     const char* names[] = {"CUPS_SERVER", "CUPS_SERVERROOT", "HOME"};
     for (int i = 0; i < 3; ++i) {
         if (before[i])
