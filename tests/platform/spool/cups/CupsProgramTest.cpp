@@ -23,6 +23,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Whether condition holds, looked at every 10 ms until limit has passed.
+bool Within(std::chrono::milliseconds limit, const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+    return condition();
+}
+
 // The program's spooler as it is, counting the calls that ask the server (every exchange
 // starts with one) and telling when they did not reach it: the spooler thread's tries in
 // vain, one a rest.
@@ -109,6 +116,12 @@ protected:
     }
 
     bool Settle() { return app->spoolerThread().Settle(); }
+    // The print watcher started as the title step starts it, with the watcher enabled.
+    static void StartWatcher(CSwitchApp& a) {
+        a.words().watcherEnabled = 1;
+        auto scope = a.EnterBackends();
+        a.mainFrame()->StartPrintWatcher();
+    }
 
     // The program's, used by its spooler thread only; the test asks through its own.
     zp::spool::cups::CupsSpooler programSpooler;
@@ -242,21 +255,12 @@ TEST_F(CupsProgram, TheWatcherFollowsAChangeOfTheDefault) {
     ASSERT_EQ(cupsd.Tool({"lpadmin", "-d", "Acme_LaserJet_1000"}), 0);
     CSwitchApp& a = Start();
     ASSERT_TRUE(started);
-    a.words().watcherEnabled = 1;
-    {
-        auto scope = a.EnterBackends();
-        a.mainFrame()->StartPrintWatcher();
-    }
-    const auto within = [](std::chrono::milliseconds limit, const std::function<bool()>& condition) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!condition() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
-        return condition();
-    };
+    StartWatcher(a);
     const auto follows = [&](const std::string& queue) {
-        return within(3000ms, [&] { return a.spoolerThread().DefaultName().value_or("") == queue; });
+        return Within(3000ms, [&] { return a.spoolerThread().DefaultName().value_or("") == queue; });
     };
     const auto signalled = [&](std::chrono::milliseconds limit) {
-        return within(limit, [&] { return a.words().spoolState == 1 || a.words().spoolState == 2; });
+        return Within(limit, [&] { return a.words().spoolState == 1 || a.words().spoolState == 2; });
     };
     ASSERT_TRUE(follows("Acme_LaserJet_1000"));
     ASSERT_TRUE(Settle());
@@ -272,7 +276,7 @@ TEST_F(CupsProgram, TheWatcherFollowsAChangeOfTheDefault) {
     ASSERT_EQ(cupsd.Tool({"cancel", "-a", "Bravo_InkJet_200"}), 0);
     ASSERT_EQ(cupsd.Tool({"lpoptions", "-d", "A_File_Acme"}), 0);
     EXPECT_TRUE(follows("A_File_Acme"));
-    EXPECT_TRUE(within(3000ms, [&] { return a.words().spoolState == 0; }));
+    EXPECT_TRUE(Within(3000ms, [&] { return a.words().spoolState == 0; }));
     EXPECT_EQ(a.words().watcherRunning, 1);
 }
 
@@ -284,11 +288,7 @@ TEST_F(CupsProgram, ADefaultSetAfterTheWatcherEndedIsFollowed) {
     ASSERT_EQ(Default(), "");
     CSwitchApp& a = Start();
     ASSERT_TRUE(started);
-    a.words().watcherEnabled = 1;
-    {
-        auto scope = a.EnterBackends();
-        a.mainFrame()->StartPrintWatcher();
-    }
+    StartWatcher(a);
     ASSERT_TRUE(Settle());
     ASSERT_EQ(a.words().watcherRunning, 0);
     ASSERT_EQ(cupsd.Tool({"lp", "-d", "Acme_LaserJet_1000", "-o", "raw", cupsd.Document()}), 0);
@@ -395,22 +395,13 @@ TEST_P(CupsProgramWithoutServer, TriesOnlyWhileTheSocketIsThereAndAtOnceWhenItIs
     const auto begun = std::chrono::steady_clock::now();
     CSwitchApp& a = Start(tries.get());
     ASSERT_TRUE(started);
-    a.words().watcherEnabled = 1;
-    {
-        auto scope = a.EnterBackends();
-        a.mainFrame()->StartPrintWatcher();
-    }
-    const auto within = [](std::chrono::milliseconds limit, const std::function<bool()>& condition) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!condition() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
-        return condition();
-    };
+    StartWatcher(a);
     int inVain = 0;
     std::chrono::steady_clock::time_point restEnds;
     if (GetParam().socketLeft) {
         // Four tries in vain (at 0, 1, 3 and 7 s): the next would wait 8 s more.
         inVain = 4;
-        ASSERT_TRUE(within(20s, [&] { return tries->failed() >= inVain; }));
+        ASSERT_TRUE(Within(20s, [&] { return tries->failed() >= inVain; }));
         ASSERT_EQ(tries->failed(), inVain);
         restEnds = tries->lastFailure() + SpoolerThread::kFirstRest * (1 << (inVain - 1));
     } else {
@@ -425,7 +416,7 @@ TEST_P(CupsProgramWithoutServer, TriesOnlyWhileTheSocketIsThereAndAtOnceWhenItIs
 
     std::string why;
     ASSERT_TRUE(cupsd.Restart(why)) << why;
-    ASSERT_TRUE(within(20s, [&] { return a.spoolerThread().DefaultQueue().has_value(); }));
+    ASSERT_TRUE(Within(20s, [&] { return a.spoolerThread().DefaultQueue().has_value(); }));
     const auto early = std::chrono::duration_cast<std::chrono::milliseconds>(restEnds - std::chrono::steady_clock::now());
     EXPECT_GT(early.count(), 0) << "followed only when the rest was over";
     EXPECT_EQ(a.spoolerThread().DefaultQueue()->name, "Acme_LaserJet_1000");
