@@ -85,7 +85,8 @@ public:
     void FillModelPorts(zp::Handle controller, zp::Handle hub, const HubFeatures& values);
     void PlaceSyncedPorts(const HubFeatures& values);
     // Erases in the switch, and in values, every owner among computers (one bit each) that
-    // is gone from a port switched to another computer; the ports erased, one bit each.
+    // is gone from a port switched to another computer, and every owner of a port switched
+    // to a computer that is not connected but that computer; the ports erased, one bit each.
     std::uint32_t EraseOwnersGone(zp::Handle controller, HubFeatures& values, std::int32_t computers);
     void MarkLocalHub(zp::Handle controller);
     // Sets the computers' connected flags from a connected mask; unless noRedraw, each

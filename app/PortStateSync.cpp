@@ -38,7 +38,9 @@ void CSwitchApp::SyncPortState(zp::Handle controller) {
 // erased and the device stands unassigned in the hub box. The press may have come before
 // this computer started, or while the owner was still there and before it looked, and
 // nobody else may be running to do it. Only owners among computers (one bit each); the
-// ports erased, one bit each.
+// ports erased, one bit each. Any owner but the computer itself goes too from a port
+// switched to a computer that is not connected: nobody can hold the device there, and
+// the press to it may have come before anybody running looked.
 std::uint32_t CSwitchApp::EraseOwnersGone(zp::Handle controller, HubFeatures& values, std::int32_t computers) {
     std::uint32_t erased = 0;
     if (!controller || !document_) return erased;
@@ -46,10 +48,11 @@ std::uint32_t CSwitchApp::EraseOwnersGone(zp::Handle controller, HubFeatures& va
         const SwitchReading before(values);
         const std::int32_t owner = SwitchValues::OwnerComputer(before.D(i));
         const std::int32_t target = SwitchValues::SelectedComputer(before.A(i));
-        if (!SwitchValues::DeviceAttached(before.A(i)) || owner < 1 || owner > 4 || target == 0 || owner == target ||
-            ((computers >> (owner - 1)) & 1) == 0 ||
-            document_->pcs[owner - 1].connected != 0)
+        if (!SwitchValues::DeviceAttached(before.A(i)) || owner < 1 || owner > 4 || target == 0 || owner == target)
             continue;
+        const bool ownerGone = ((computers >> (owner - 1)) & 1) != 0 && document_->pcs[owner - 1].connected == 0;
+        const bool targetAway = target <= 4 && document_->pcs[target - 1].connected == 0;
+        if (!ownerGone && !targetAway) continue;
         const zp::switching::DeviceValueWrite w = zp::switching::WriteReleased(controller, values, i);
         if (!w.sent) continue;
         values.entries[4 + i].value = w.value;

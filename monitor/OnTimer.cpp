@@ -150,7 +150,8 @@ void CMainFrame::OnTimer(std::int32_t timerId) {
     // pressed over before anybody followed: erased as at start-up, and the owner pass
     // brings the device back to the hub box. An owner written for a computer already gone
     // waits for a press, as it always did. Against the mask the passes last saw, not the
-    // last one read: a tick that stopped early has taken the new mask already.
+    // last one read: a tick that stopped early has taken the new mask already. Another
+    // computer's owner on a port switched to one that is away goes too, whenever seen.
     const std::uint32_t erased = app.EraseOwnersGone(controller, tick.values, app.passesMask & ~tick.M() & 0x0F);
     app.passesMask = tick.M();
     for (std::int32_t i = 0; i < 4; ++i) {
