@@ -51,7 +51,7 @@ std::uint32_t CSwitchApp::EraseOwnersGone(zp::Handle controller, HubFeatures& va
         if (!SwitchValues::DeviceAttached(before.A(i)) || owner < 1 || owner > 4 || target == 0 || owner == target)
             continue;
         const bool ownerGone = ((computers >> (owner - 1)) & 1) != 0 && document_->pcs[owner - 1].connected == 0;
-        const bool targetAway = target <= 4 && document_->pcs[target - 1].connected == 0;
+        const bool targetAway = mainFrame_ != nullptr && !mainFrame_->TakesFollowedDevice(target - 1);
         if (!ownerGone && !targetAway) continue;
         const zp::switching::DeviceValueWrite w = zp::switching::WriteReleased(controller, values, i);
         if (!w.sent) continue;
