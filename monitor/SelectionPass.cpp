@@ -26,12 +26,17 @@ void CMainFrame::SelectionPass(TickState& tick) {
     CSwitchApp& app = *app_;
     CUSBDoc& doc = *document();
     CUSBView* view = activeView();
-    // A port that has just come here is identified (its kind published where the switch
-    // holds another) before its record shows it.
-    const auto IdentifyIntoRecord = [&](std::int32_t i, CPortRecord& record) {
+    // A port that has just come here is identified, its kind published where the switch
+    // holds another.
+    const auto IdentifyAndPublish = [&](std::int32_t i) {
         PortIdentity found;
         IdentifyPort(i, tick, found);
         PublishOtherKind(i, tick, found);
+        return found;
+    };
+    // ... before its record shows it.
+    const auto IdentifyIntoRecord = [&](std::int32_t i, CPortRecord& record) {
+        const PortIdentity found = IdentifyAndPublish(i);
         record.kind = found.kind;
         record.pictureKey = found.pictureKey.view();
         record.deviceName = found.DisplayName().view();
@@ -72,11 +77,7 @@ void CMainFrame::SelectionPass(TickState& tick) {
         // may stand there now, swapped in while nobody could see it: that one is looked at
         // again as a new device.
         if (tick.D(i) == SwitchValues::kDefaultPrinterValue) {
-            if (tick.SwitchedHere(i)) {
-                PortIdentity found;
-                IdentifyPort(i, tick, found);
-                PublishOtherKind(i, tick, found);
-            }
+            if (tick.SwitchedHere(i)) IdentifyAndPublish(i);
             app.portSelectedPC[i] = sel;
             continue;
         }
